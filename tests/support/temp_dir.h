@@ -1,0 +1,29 @@
+#pragma once
+// A fresh temporary directory that becomes the current directory for one
+// test, removed with everything in it afterwards.
+#include <filesystem>
+#include <string>
+
+namespace tally::testing {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Writes a file in the directory (binary, exactly the bytes given).
+  void write(const std::string& name, const std::string& bytes) const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+// Where the build staged tally, TALLY.API and TALLY.HLP.
+std::filesystem::path StageDir();
+std::filesystem::path SourceDir();
+
+}  // namespace tally::testing

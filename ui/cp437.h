@@ -1,0 +1,16 @@
+#pragma once
+// Code page 437 to Unicode and back, and ASCII look-alikes for terminals
+// without UTF-8.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tally {
+
+char32_t Cp437ToUnicode(std::uint8_t ch);  // 0x00-0x1F and 0x7F are glyphs too
+std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
+char Cp437ToAscii(std::uint8_t ch);
+void AppendUtf8(std::string& out, char32_t cp);
+std::string Cp437ToUtf8(const std::string& cp437);
+
+}  // namespace tally

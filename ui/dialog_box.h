@@ -1,0 +1,14 @@
+#pragma once
+// A modal box with one line of text and up to three buttons.
+#include <string>
+
+namespace tally {
+
+// Returns the button chosen, 1..3, or 0 for Esc and the close box. row and
+// col 0 centre the box. An empty button1 gives a single "OK".
+int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::string& message,
+              const std::string& button1 = "", const std::string& hot1 = "",
+              const std::string& button2 = "", const std::string& hot2 = "",
+              const std::string& button3 = "", const std::string& hot3 = "");
+
+}  // namespace tally

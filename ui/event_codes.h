@@ -1,0 +1,25 @@
+#pragma once
+// Event codes GetEvent (0) returns.
+namespace tally::event {
+inline constexpr int None = 0;
+inline constexpr int OtherKey = 1;
+inline constexpr int WindowScrollUp = 7;     // window scroll bar: line up
+inline constexpr int WindowScrollDown = 8;   // line down
+inline constexpr int WindowScrollPageUp = 9;
+inline constexpr int WindowScrollPageDown = 10;
+inline constexpr int ObjectActivated = 12;
+inline constexpr int FocusMoved = 13;
+inline constexpr int MenuChoice = 14;
+inline constexpr int Enter = 15;
+inline constexpr int Esc = 16;  // also a click on a window's close box
+inline constexpr int Idle = 17;
+inline constexpr int F1 = 18;
+inline constexpr int HotKey = 19;
+inline constexpr int NoOtherObject = 20;
+inline constexpr int ScrollThumbV = 30, ScrollUpV = 31, ScrollDownV = 32;
+inline constexpr int ScrollThumbH = 33, ScrollLeftH = 34, ScrollRightH = 35;
+inline constexpr int ListMoved = 36, ListDoubleClick = 37;
+inline constexpr int Left = 101, Right = 102, Up = 103, Down = 104, PgUp = 105, PgDn = 106,
+                     Home = 107, End = 108, Ins = 109, Del = 110, CtrlHome = 111, CtrlEnd = 112;
+inline constexpr int RightButton = 200;
+}  // namespace tally::event

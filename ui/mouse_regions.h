@@ -1,0 +1,26 @@
+#pragma once
+// Areas of the screen or of a window that answer the mouse: form objects,
+// menu titles, "< Ok >". Positions are inside the window (window 0: the screen).
+namespace tally {
+
+namespace region {
+inline constexpr int FormObject = 1;
+inline constexpr int MenuTitle = 2;
+inline constexpr int HelpOk = 3;
+}  // namespace region
+
+struct MouseRegion {
+  bool used = false;
+  int window = 0;
+  int row = 0, col = 0, height = 1, width = 1;
+  int owner = 0;  // region:: kind
+  int id = 0;     // object id, menu number ...
+};
+
+int AddMouseRegion(int window, int row, int col, int height, int width, int owner, int id);
+void RemoveMouseRegion(int index);
+void RemoveMouseRegions(int window, int owner);  // owner 0: every region of the window
+// The region under a screen cell in the topmost window there; nullptr when none.
+const MouseRegion* FindMouseRegion(int screenRow, int screenCol);
+
+}  // namespace tally

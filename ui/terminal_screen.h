@@ -1,0 +1,24 @@
+#pragma once
+// The real terminal: raw termios, the alternate screen, mouse reporting and
+// the kitty keyboard protocol when answered; restored on every way out,
+// signals included.
+#include <cstdint>
+
+#include "ui/cell.h"
+#include "ui/input_event.h"
+
+namespace tally {
+
+// False when standard input or output is not a terminal.
+bool OpenTerminal();
+void CloseTerminal();  // idempotent and async-signal-safe in its restore part
+void PresentTerminal(const ScreenImage& frame, const CursorState& cursor);
+bool PollTerminal(InputEvent& out, int timeoutMs);
+bool TerminalReportsBareAlt();
+bool TerminalHasSixteenColours();
+bool TerminalHasDirectColour();
+void SetTerminalFade(int percent);
+// Bytes written to the terminal so far (for the benchmarks).
+std::uint64_t TerminalBytesWritten();
+
+}  // namespace tally
