@@ -1,0 +1,127 @@
+// An open file read and written at byte offsets, flushed to disk before close.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+
+namespace tally {
+
+DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
+  CheckInjectedFault("open", name);
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::Read: flags |= O_RDONLY; break;
+    case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
+    case Mode::Create: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  int fd;
+  do {
+    fd = ::open(name.c_str(), flags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno, "open", name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : (errno != 0 ? errno : EIO);
+    ::close(fd);
+    ThrowErrno(err, "open", name);
+  }
+  fd_ = fd;
+  // A truncated file is a write, whatever follows.
+  written_ = mode == Mode::Create;
+}
+
+DosFile::DosFile(DosFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      written_(std::exchange(other.written_, false)),
+      name_(std::move(other.name_)) {}
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) {
+      if (written_) ::fsync(fd_);
+      ::close(fd_);
+    }
+    fd_ = std::exchange(other.fd_, -1);
+    written_ = std::exchange(other.written_, false);
+    name_ = std::move(other.name_);
+  }
+  return *this;
+}
+
+DosFile::~DosFile() {
+  if (fd_ < 0) return;
+  if (written_) ::fsync(fd_);
+  ::close(fd_);
+}
+
+std::uint64_t DosFile::length() const {
+  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "length of a closed file");
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) ThrowErrno(errno, "stat", name_);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::size_t DosFile::readAt(std::uint64_t offset, void* buffer, std::size_t size) const {
+  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "read of a closed file " + name_);
+  CheckInjectedFault("read", name_);
+  auto* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "read", name_);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done;
+}
+
+void DosFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
+  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "write of a closed file " + name_);
+  CheckInjectedFault("write", name_);
+  written_ = true;
+  const auto* in = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "write", name_);
+    }
+    if (n == 0) ThrowErrno(ENOSPC, "write", name_);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void DosFile::truncate(std::uint64_t length) {
+  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "truncate of a closed file " + name_);
+  CheckInjectedFault("write", name_);
+  written_ = true;
+  int rc;
+  do {
+    rc = ::ftruncate(fd_, static_cast<off_t>(length));
+  } while (rc != 0 && errno == EINTR);
+  if (rc != 0) ThrowErrno(errno, "truncate", name_);
+}
+
+void DosFile::close() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  const bool written = std::exchange(written_, false);
+  if (written && ::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ThrowErrno(err, "flush", name_);
+  }
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "close", name_);
+}
+
+}  // namespace tally
