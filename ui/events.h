@@ -36,5 +36,7 @@ void UpdateScreen();
 void SetEventDetail(int eventCode, int value);
 std::uint16_t LastKey();
 const InputEvent& LastInput();
+// Start-up state: no idle timer, no hot keys, no clock or date, help screen 0.
+void ResetEvents();
 
 }  // namespace tally

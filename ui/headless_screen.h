@@ -35,4 +35,10 @@ std::string HeadlessText(int row, int col, int width);
 std::uint8_t HeadlessAttr(int row, int col);
 int HeadlessFramesPresented();
 
+// The display's side (ui/display.cpp dispatches here).
+void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor);
+bool HeadlessPoll(InputEvent& out, int timeoutMs);
+std::uint64_t HeadlessMilliseconds();
+bool HeadlessReportsBareAlt();
+
 }  // namespace tally

@@ -103,6 +103,8 @@ int TopWindow();                         // 0 when none is shown
 int WindowAtScreen(int row, int col);    // topmost shown window covering the cell, 0 none
 // Screen cell of a window's inside position, taking the view into account.
 bool InsideToScreen(const Window& w, int row, int col, int& screenRow, int& screenCol);
+// The reverse: the image position shown at a screen cell; false on the frame or outside.
+bool ScreenToInside(const Window& w, int screenRow, int screenCol, int& row, int& col);
 void Compose(ScreenImage& out, CursorState& cursor);  // base layer and windows, mono-mapped
 ScreenImage& BaseLayer();
 void BlitWindowToBase(int handle);  // paints a window's look into the base layer

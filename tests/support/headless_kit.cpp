@@ -1,0 +1,33 @@
+#include "tests/support/headless_kit.h"
+
+#include "ui/display.h"
+#include "ui/events.h"
+#include "ui/headless_screen.h"
+#include "ui/kit.h"
+#include "ui/kit_fatal.h"
+
+namespace tally::testing {
+
+void HeadlessKit::SetUp() {
+  OpenDisplay(DisplayKind::Headless);
+  ResetKit();
+  ThrowOnKitFatalForTesting(true);
+  HeadlessReset();
+}
+
+void HeadlessKit::TearDown() {
+  ResetKit();
+  HeadlessReset();
+}
+
+void Present() { UpdateScreen(); }
+
+std::string RowText(int row) { return HeadlessRowText(row); }
+std::string TextAt(int row, int col, int width) { return HeadlessText(row, col, width); }
+std::uint8_t AttrAt(int row, int col) { return HeadlessAttr(row, col); }
+std::uint8_t CharAt(int row, int col) {
+  if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return 0;
+  return HeadlessFrame().at(row, col).ch;
+}
+
+}  // namespace tally::testing

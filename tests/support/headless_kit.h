@@ -1,0 +1,26 @@
+#pragma once
+// In-process kit tests: the headless screen, a fresh kit, fatal messages as
+// exceptions.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace tally::testing {
+
+class HeadlessKit : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// Composes and presents the kit's screen now, as GetEvent would.
+void Present();
+// Text of a screen row of the last presented frame, 80 characters.
+std::string RowText(int row);
+// width characters from row, col of the last presented frame.
+std::string TextAt(int row, int col, int width);
+std::uint8_t AttrAt(int row, int col);
+std::uint8_t CharAt(int row, int col);
+
+}  // namespace tally::testing

@@ -1,0 +1,72 @@
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "ui/window_manager.h"
+
+namespace tally {
+
+// A picture is a run of digit positions "#", an optional "." with decimal
+// positions, "," anywhere among the integer positions to group thousands, and
+// "$$" in front for a dollar sign that floats up to the first digit. A number
+// too wide for its picture is shown whole behind "%", so it is never misread.
+std::string FormatNumberPicture(std::string_view picture, double value) {
+  std::size_t pos = 0;
+  std::string prefix;
+  while (pos < picture.size() && picture[pos] != '#' && picture[pos] != '$' &&
+         picture[pos] != ',' && picture[pos] != '.')
+    prefix.push_back(picture[pos++]);
+  bool dollar = false;
+  int intPositions = 0, decimals = 0;
+  bool comma = false, point = false;
+  if (picture.substr(pos, 2) == "$$") {
+    dollar = true;
+    intPositions = 1;  // the second "$" stands for a digit position
+    pos += 2;
+  }
+  for (; pos < picture.size(); ++pos) {
+    const char c = picture[pos];
+    if (c == '#') {
+      (point ? decimals : intPositions)++;
+    } else if (c == ',' && !point) {
+      comma = true;
+      ++intPositions;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  const std::string suffix(picture.substr(pos));
+  if (!std::isfinite(value)) value = 0;
+  const bool negative = std::signbit(value) && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals);
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
+  std::string digits(buf);
+  std::string intPart = digits.substr(0, digits.find('.'));
+  std::string fracPart = point && decimals > 0 ? digits.substr(digits.find('.') + 1) : "";
+  if (intPart == "0" && intPositions == 0) intPart.clear();
+  if (comma) {
+    std::string grouped;
+    const int n = static_cast<int>(intPart.size());
+    for (int i = 0; i < n; ++i) {
+      grouped.push_back(intPart[static_cast<std::size_t>(i)]);
+      if ((n - 1 - i) % 3 == 0 && i != n - 1) grouped.push_back(',');
+    }
+    intPart = grouped;
+  }
+  std::string body = intPart;
+  if (negative) body.insert(0, "-");
+  if (dollar) body.insert(0, "$");
+  const int field = intPositions + (dollar ? 1 : 0);
+  std::string out;
+  if (static_cast<int>(body.size()) > field) {
+    out = "%" + body;
+  } else {
+    out = std::string(static_cast<std::size_t>(field) - body.size(), ' ') + body;
+  }
+  if (point) out += "." + fracPart;
+  return prefix + out + suffix;
+}
+
+}  // namespace tally

@@ -1,0 +1,27 @@
+#pragma once
+// The window manager's state, shared by the files that draw windows.
+#include <array>
+#include <vector>
+
+#include "ui/cell.h"
+#include "ui/window_manager.h"
+
+namespace tally {
+
+struct WindowKit {
+  std::array<Window, kMaxWindowHandles + 1> windows{};  // 0 unused
+  std::vector<int> shown;                               // bottom to top
+  int current = 0;
+  ScreenImage base;
+  CursorState screenCursor;
+  bool mono = false;
+  int closeBoxes = 1, shadows = 1, effects = 1;
+  std::vector<Cell> pool;  // reserved at start-up so a short machine fails early
+};
+extern WindowKit windowKit;
+
+int FrameThickness(const Window& w);
+// Draws one window (shadow, frame, title, image, scroll bar) over img.
+void DrawWindowInto(ScreenImage& img, const Window& w);
+
+}  // namespace tally
