@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
 
@@ -14,6 +15,7 @@ namespace tally {
 
 DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
   CheckInjectedFault("open", name);
+  const std::string path = HostPath(name);
   int flags = O_CLOEXEC;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -22,7 +24,7 @@ DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
   }
   int fd;
   do {
-    fd = ::open(name.c_str(), flags, 0666);
+    fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowErrno(errno, "open", name);
   struct stat st {};

@@ -1,5 +1,6 @@
 #pragma once
-// Files by bare name in the current directory, as DOS offered them.
+// Files by bare name in the current directory, as DOS offered them. Names
+// may carry a drive and a directory ("A:VIDEOFLE.TLD", see HostPath).
 // Every operation that can fail throws tally::Failure with the code of the
 // error handler's table; FileExists and CopyFile report instead.
 #include <cstddef>
@@ -13,7 +14,9 @@ namespace tally {
 // An open file, closed (and, when written, flushed to disk) on destruction.
 class DosFile {
  public:
-  enum class Mode { Read, ReadWrite, Create };  // Create truncates or makes a new file
+  // ReadWrite makes a missing file empty, as random access did; Create
+  // truncates or makes a new file.
+  enum class Mode { Read, ReadWrite, Create };
   DosFile() = default;
   DosFile(const std::string& name, Mode mode);
   DosFile(DosFile&& other) noexcept;
@@ -42,8 +45,11 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name);
 void DeleteFile(const std::string& name);
 // Deletes every file of the current directory matching a DOS pattern; returns how many.
 int DeleteFiles(std::string_view pattern);
+// An existing target is not replaced: Failure 58, as DOS answered.
 void RenameFile(const std::string& from, const std::string& to);
-// 0 done, -1 failed, as the kit's CopyFile reports.
+// 0 done, -1 failed (source missing or unreadable, no memory), as the kit's
+// CopyFile reports. A failing target (drive not ready, disk full) throws, so
+// the error handler can offer Retry; a partial copy is removed.
 int CopyFile(const std::string& source, const std::string& target);
 
 // DOS wildcard match ("*.TLD", "TALLY.*", "TL*.DOC", "?"), case-insensitive.

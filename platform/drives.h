@@ -15,4 +15,11 @@ std::string PathOnDrive(std::string_view drive, std::string_view name);
 // "A:" or "B:" when the current directory lies inside that drive's directory, else "C:".
 std::string CurrentDrive();
 
+// The host path of a DOS file name, as every file service opens it: "A:NAME"
+// and "A:\DIR\NAME" lie in drive A:'s directory (Failure 71 when it is not
+// ready), "C:\DIR\NAME" hangs from the host's root, "C:NAME" and names without
+// a drive are relative to the current directory; "\" separates like "/".
+// Any other drive letter is not ready (71).
+std::string HostPath(std::string_view dosName);
+
 }  // namespace tally

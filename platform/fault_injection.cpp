@@ -26,7 +26,7 @@ FaultState state;
 
 // Only the last component of a path is matched, as patterns are bare names.
 std::string_view BareName(std::string_view name) {
-  const std::size_t slash = name.find_last_of('/');
+  const std::size_t slash = name.find_last_of("/\\:");
   return slash == std::string_view::npos ? name : name.substr(slash + 1);
 }
 

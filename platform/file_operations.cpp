@@ -1,21 +1,39 @@
-// Whole-file services on bare names: existence, read, delete, rename, copy.
-#include <dirent.h>
+// Whole-file services on DOS names: existence, read, delete, rename, copy.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <new>
 
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
 
 namespace tally {
+namespace {
+
+// A half-written copy is worse than none.
+void DiscardCopy(DosFile& out, const std::string& target) {
+  out = DosFile();
+  try {
+    DeleteFile(target);
+  } catch (const Failure&) {
+  }
+}
+
+}  // namespace
 
 bool FileExists(const std::string& name) {
-  struct stat st {};
-  return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  if (name.empty()) return false;
+  try {
+    struct stat st {};
+    return ::stat(HostPath(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  } catch (const Failure&) {
+    return false;  // a drive that is not ready holds no files
+  }
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
@@ -26,6 +44,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
     bytes.resize(static_cast<std::size_t>(length));
   } catch (const std::bad_alloc&) {
     throw Failure(code::OutOfMemory, "no memory to read " + name);
+  } catch (const std::length_error&) {
+    throw Failure(code::OutOfMemory, "no memory to read " + name);
   }
   bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
   return bytes;
@@ -33,15 +53,19 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& name) {
 
 void DeleteFile(const std::string& name) {
   CheckInjectedFault("delete", name);
+  const std::string path = HostPath(name);
   struct stat st {};
-  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "delete", name);
-  if (::unlink(name.c_str()) != 0) ThrowErrno(errno, "delete", name);
+  if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "delete", name);
+  if (::unlink(path.c_str()) != 0) ThrowErrno(errno, "delete", name);
 }
 
 int DeleteFiles(std::string_view pattern) {
+  const FileNameParts parts = SplitFileName(pattern);
+  const std::string where = parts.drive + parts.directory;
+  const std::string names = parts.name + parts.extension;
   int deleted = 0;
-  for (const FoundFile& found : FindFiles(pattern)) {
-    DeleteFile(found.name);
+  for (const FoundFile& found : FindFiles(names, where.empty() ? "." : where)) {
+    DeleteFile(where + found.name);
     ++deleted;
   }
   return deleted;
@@ -49,32 +73,58 @@ int DeleteFiles(std::string_view pattern) {
 
 void RenameFile(const std::string& from, const std::string& to) {
   CheckInjectedFault("rename", from);
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
   // DOS refused to rename onto an existing name; so do we, rather than lose it.
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return;
   if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, "rename", from + " to " + to);
   // A file system without the atomic form: check, then rename.
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) ThrowErrno(EEXIST, "rename", from + " to " + to);
-  if (::rename(from.c_str(), to.c_str()) != 0) ThrowErrno(errno, "rename", from + " to " + to);
+  if (::lstat(target.c_str(), &st) == 0) ThrowErrno(EEXIST, "rename", from + " to " + to);
+  if (::rename(source.c_str(), target.c_str()) != 0)
+    ThrowErrno(errno, "rename", from + " to " + to);
 }
 
 int CopyFile(const std::string& source, const std::string& target) {
+  DosFile in;
+  std::vector<char> buffer;
   try {
-    DosFile in(source, DosFile::Mode::Read);
-    DosFile out(target, DosFile::Mode::Create);
-    std::vector<char> buffer(1 << 16);
+    in = DosFile(source, DosFile::Mode::Read);
+    buffer.resize(1 << 16);
+  } catch (const Failure&) {
+    return -1;
+  } catch (const std::bad_alloc&) {
+    return -1;
+  }
+  // The target's failures (drive not ready, disk full) are the error handler's;
+  // a source that fails half-way is a copy not done.
+  DosFile out(target, DosFile::Mode::Create);
+  bool sourceFailed = false;
+  try {
     std::uint64_t offset = 0;
     for (;;) {
-      const std::size_t n = in.readAt(offset, buffer.data(), buffer.size());
+      std::size_t n = 0;
+      try {
+        n = in.readAt(offset, buffer.data(), buffer.size());
+      } catch (const Failure&) {
+        sourceFailed = true;
+        break;
+      }
       if (n == 0) break;
       out.writeAt(offset, buffer.data(), n);
       offset += n;
     }
-    out.close();
-    return 0;
+    if (!sourceFailed) {
+      out.close();
+      return 0;
+    }
   } catch (const Failure&) {
-    return -1;
+    DiscardCopy(out, target);
+    throw;
   }
+  DiscardCopy(out, target);
+  return -1;
 }
 
 }  // namespace tally

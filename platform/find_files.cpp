@@ -8,12 +8,14 @@
 #include <cerrno>
 
 #include "platform/dos_files.h"
+#include "platform/drives.h"
 #include "platform/failure.h"
 
 namespace tally {
 
 std::vector<FoundFile> FindFiles(std::string_view pattern, const std::string& directory) {
-  DIR* dir = ::opendir(directory.c_str());
+  const std::string path = HostPath(directory);
+  DIR* dir = ::opendir(path.c_str());
   if (dir == nullptr) ThrowErrno(errno == ENOENT ? ENOTDIR : errno, "search", directory);
   std::vector<FoundFile> found;
   const int dirFd = ::dirfd(dir);

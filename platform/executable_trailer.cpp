@@ -1,0 +1,137 @@
+// The 28-byte settings trailer that follows the executable's ELF image.
+// The running program's file cannot be opened for writing, so a new copy is
+// written beside it and renamed over it in one step.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/executable.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+
+namespace tally {
+namespace {
+
+// A descriptor closed on every way out.
+struct Fd {
+  int fd = -1;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+void ReadExactly(int fd, const std::string& path, std::uint64_t offset, char* out,
+                 std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "read", path);
+    }
+    if (n == 0) throw Failure(code::InputPastEnd, path + " changed while it was copied");
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void WriteAll(int fd, const std::string& path, const char* in, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, in + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "write", path);
+    }
+    if (n == 0) ThrowErrno(ENOSPC, "write", path);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+TrailerBytes ReadTrailer(const std::string& path) {
+  const std::uint64_t image = ElfImageSize(path);
+  TrailerBytes trailer {};
+  CheckInjectedFault("read", path);
+  Fd file;
+  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file.fd < 0) ThrowErrno(errno, "open", path);
+  std::size_t done = 0;
+  while (done < trailer.size()) {
+    const ssize_t n = ::pread(file.fd, trailer.data() + done, trailer.size() - done,
+                              static_cast<off_t>(image + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "read", path);
+    }
+    if (n == 0) break;  // no (full) trailer: the rest stays zero bytes
+    done += static_cast<std::size_t>(n);
+  }
+  return trailer;
+}
+
+void WriteTrailer(const std::string& path, const TrailerBytes& trailer) {
+  const std::uint64_t image = ElfImageSize(path);
+  CheckInjectedFault("open", path);
+  Fd source;
+  source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source.fd < 0) ThrowErrno(errno, "open", path);
+  struct stat st {};
+  if (::fstat(source.fd, &st) != 0) ThrowErrno(errno, "stat", path);
+  const auto length = static_cast<std::uint64_t>(st.st_size);
+
+  std::string temp = path + ".XXXXXX";
+  Fd copy;
+  copy.fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (copy.fd < 0) ThrowErrno(errno, "write", path);
+  try {
+    CheckInjectedFault("write", temp);
+    if (::fchmod(copy.fd, st.st_mode & 07777) != 0) ThrowErrno(errno, "write", temp);
+    // Keep the owner where we may; a user's own copy already has it.
+    if (::fchown(copy.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
+      ThrowErrno(errno, "write", temp);
+
+    std::vector<char> buffer(1 << 16);
+    for (std::uint64_t at = 0; at < image;) {
+      const std::size_t n = static_cast<std::size_t>(
+          image - at < buffer.size() ? image - at : buffer.size());
+      ReadExactly(source.fd, path, at, buffer.data(), n);
+      WriteAll(copy.fd, temp, buffer.data(), n);
+      at += n;
+    }
+    WriteAll(copy.fd, temp, trailer.data(), trailer.size());
+    // Whatever follows the old trailer (the delivered CR LF) stays.
+    for (std::uint64_t at = image + kTrailerSize; at < length;) {
+      const std::size_t n = static_cast<std::size_t>(
+          length - at < buffer.size() ? length - at : buffer.size());
+      ReadExactly(source.fd, path, at, buffer.data(), n);
+      WriteAll(copy.fd, temp, buffer.data(), n);
+      at += n;
+    }
+    if (::fsync(copy.fd) != 0) ThrowErrno(errno, "flush", temp);
+    const int fd = copy.fd;
+    copy.fd = -1;
+    if (::close(fd) != 0) ThrowErrno(errno, "close", temp);
+    CheckInjectedFault("rename", temp);
+    if (::rename(temp.c_str(), path.c_str()) != 0) ThrowErrno(errno, "rename", temp);
+  } catch (...) {
+    ::unlink(temp.c_str());
+    throw;
+  }
+  // The rename itself lasts once the directory is on disk.
+  Fd directory;
+  directory.fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory.fd >= 0) ::fsync(directory.fd);
+}
+
+}  // namespace tally
