@@ -1,16 +1,10 @@
-// Tallyhold: start-up hands over to the shell.
-#include <cstdio>
+// Tallyhold: one optional argument of two characters ("/M" monochrome, "/C" colour).
+#include <string>
 
-#include "platform/dos_files.h"
+#include "shell/start_up.h"
 
-int main() {
-  if (!tally::FileExists("TALLY.HLP")) {
-    std::puts("Could not locate TALLY.HLP File");
-    return 0;
-  }
-  if (!tally::FileExists("TALLY.API")) {
-    std::puts("Could not locate TALLY.API File");
-    return 0;
-  }
-  return 0;
+int main(int argc, char** argv) {
+  tally::StartOptions options;
+  if (argc > 1) options.commandLine = argv[1];
+  return tally::RunTally(options);
 }

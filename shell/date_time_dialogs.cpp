@@ -1,0 +1,106 @@
+#include "shell/date_time_dialogs.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/dos_clock.h"
+#include "shell/help_display.h"
+#include "shell/main_screen.h"
+#include "shell/shell_state.h"
+#include "ui/kit.h"
+
+namespace tally {
+
+namespace {
+
+std::string TwoDigits(int v) {
+  std::string s = std::to_string(v);
+  return s.size() < 2 ? "0" + s : s;
+}
+
+// Value of characters first..last (1-based) of a field, read as the
+// trailer's numbers are: leading blanks skipped, stops at a non-digit.
+int FieldValue(const char* field, int first, int last) {
+  int pos = first - 1;
+  while (pos < last && field[pos] == ' ') ++pos;
+  int value = 0;
+  for (; pos < last && field[pos] >= '0' && field[pos] <= '9'; ++pos)
+    value = value * 10 + (field[pos] - '0');
+  return value;
+}
+
+// The loop shared by both dialogs: Esc presses Cancel (object 3), F1 shows
+// help; `accepted` runs when the status word turns -1.
+template <class Buffer, class Accept>
+void RunClockDialog(Buffer& buffer, Accept&& accepted) {
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (ev == event::Esc) PressObject(3, 2);
+    if (ev == event::F1) ShowCurrentHelp();
+    if (buffer.formStatus == -1) accepted();
+    if (buffer.formStatus <= 0) break;
+  }
+}
+
+}  // namespace
+
+void SetDateDialog() {
+  const DosDate today = GetDate();
+  const std::string yearText = std::to_string(today.year);
+
+  LoadScreenHidden(13, Shell().helpControl);
+  const int window = LastLoadedScreenWindow();
+  if (window == 0) return;
+  DateDialogBuffer buffer{};
+  SetFormBuffer(window, &buffer, sizeof buffer);
+  LoadForm("TALLY.API", 9, window);
+
+  const std::string text =
+      TwoDigits(today.month) + "/" + TwoDigits(today.day) + "/" + yearText.substr(yearText.size() - 2);
+  std::memcpy(buffer.date, text.data(), sizeof buffer.date);
+  buffer.formStatus = 1;
+  GoToField(1);
+  DrawForm();
+  ShowWindow(window, 0, 0, 7, 35);
+  DisableMenuBar();
+
+  RunClockDialog(buffer, [&] {
+    const int month = FieldValue(buffer.date, 1, 2);
+    const int day = FieldValue(buffer.date, 4, 5);
+    // The century stays that of the current year.
+    const int year = std::stoi(yearText.substr(0, 2)) * 100 + FieldValue(buffer.date, 7, 8);
+    SetDate(day, month, year);  // a rejected date is simply not applied
+    WriteWeekday();
+  });
+  buffer.formStatus = 1;
+  CloseWindow(window);
+}
+
+void SetTimeDialog() {
+  const DosTime now = GetTime();
+
+  LoadScreenHidden(14, Shell().helpControl);
+  const int window = LastLoadedScreenWindow();
+  if (window == 0) return;
+  TimeDialogBuffer buffer{};
+  SetFormBuffer(window, &buffer, sizeof buffer);
+  LoadForm("TALLY.API", 10, window);
+
+  const std::string text = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
+  std::memcpy(buffer.time, text.data(), sizeof buffer.time);
+  buffer.formStatus = 1;
+  GoToField(1);
+  DrawForm();
+  ShowWindow(window, 0, 0, 7, 35);
+  DisableMenuBar();
+
+  RunClockDialog(buffer, [&] {
+    const int hour = FieldValue(buffer.time, 1, 2);
+    const int minute = FieldValue(buffer.time, 4, 5);
+    if (CheckTime(hour, minute, now.second) == 0) SetTime(hour, minute, now.second, now.hundredths);
+  });
+  buffer.formStatus = 1;
+  CloseWindow(window);
+}
+
+}  // namespace tally

@@ -1,0 +1,64 @@
+#pragma once
+// The one run-time error handler. Screens run each step that can fail
+// through Attempt; a failure shows the handler's dialog, and the user's
+// choice repeats the step, skips it, resumes the screen in control or ends
+// the program.
+#include <exception>
+#include <new>
+#include <string>
+
+#include "platform/failure.h"
+
+namespace tally {
+
+// Cancel: the screen whose ActiveArea this is starts again at its resume
+// point. Each screen's loop catches the requests for its own area.
+struct ResumeRequest {
+  int area;
+};
+// Ends the program without writing the settings trailer.
+struct ProgramEnd {
+  int status;
+};
+// A failure that cannot be handled (before the handler is armed, or inside
+// its own dialogs): the program ends with this message.
+struct PlainFailure {
+  std::string message;
+};
+
+enum class AfterFailure { Retry, Continue };
+
+void ArmErrorHandler();
+bool ErrorHandlerArmed();
+void DisarmErrorHandlerForTesting();
+
+// Shows the dialog for `code` and gives the user's choice: Retry or
+// Continue return; Cancel throws ResumeRequest; End throws ProgramEnd.
+AfterFailure HandleFailure(int code);
+void OutOfMemoryNotice();  // throws ProgramEnd
+// The generic message: "Error " + the code with one leading blank + "....".
+std::string GenericFailureMessage(int code);
+
+// Runs `step`; on a failure asks the handler. True when the step completed,
+// false when the user chose Continue.
+template <class Step>
+bool Attempt(Step&& step) {
+  for (;;) {
+    int failedCode = 0;
+    std::string what;
+    try {
+      step();
+      return true;
+    } catch (const Failure& f) {
+      failedCode = f.code();
+      what = f.what();
+    } catch (const std::bad_alloc&) {
+      failedCode = code::OutOfMemory;
+      what = "out of memory";
+    }
+    if (!ErrorHandlerArmed()) throw PlainFailure{what};
+    if (HandleFailure(failedCode) == AfterFailure::Continue) return false;
+  }
+}
+
+}  // namespace tally

@@ -1,0 +1,176 @@
+#include "shell/main_screen.h"
+
+#include <string>
+
+#include "platform/dos_clock.h"
+#include "shell/choice_lists.h"
+#include "shell/date_time_dialogs.h"
+#include "shell/error_handler.h"
+#include "shell/help_display.h"
+#include "shell/resume_point.h"
+#include "shell/settings_trailer.h"
+#include "shell/shell_state.h"
+#include "ui/kit.h"
+
+namespace tally {
+
+namespace {
+
+std::string Padded(std::string text, std::size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+struct TitlePanelLayout {
+  int rows, cols, showRow, showHeight;
+};
+
+int BuildTitlePanel(const TitlePanelLayout& p, const char* const* texts, const int (*at)[2],
+                    int count) {
+  const ColourScheme& c = Shell().colours;
+  const int w = NextFreeWindow();
+  CreateWindow(w, p.rows, p.cols, MakeAttr(c.BarBackground, c.PanelBackground), 9, 2, 0, 0);
+  for (int i = 0; i < count; ++i)
+    PrintAt(at[i][0], at[i][1], MakeAttr(c.PanelTitleForeground, c.PanelBackground), texts[i]);
+  return w;
+}
+
+// Waits for a menu choice; F1 shows help. Returns the item, or 0 for Esc
+// when Esc leaves the menu.
+int WaitForMenuItem(bool escLeaves) {
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (ev == event::MenuChoice) return GetEvent(event::MenuChoice) % 100;
+    if (ev == event::F1) ShowCurrentHelp();
+    if (ev == event::Esc && escLeaves) return 0;
+  }
+}
+
+}  // namespace
+
+void WriteTitleBar() { WriteText(1, 1, BarAttr(), Padded(kTitleText, 80)); }
+
+void PaintBackground() {
+  const ColourScheme& c = Shell().colours;
+  FillBox(1, 1, 24, 80, MakeAttr(c.DesktopForeground, c.DesktopBackground), 32);
+  WriteText(25, 1, BarAttr(), std::string(80, ' '));
+  WriteText(1, 1, BarAttr(), std::string(80, ' '));
+  WriteTitleBar();
+}
+
+void WriteMenuStatusText() {
+  std::string text = " ";
+  text += static_cast<char>(24);
+  text += static_cast<char>(25);
+  text += "=Move   ENTER=Select";
+  WriteText(25, 1, BarAttr(), Padded(text, 47));
+}
+
+void WriteWeekday() {
+  WriteText(25, 49, BarAttr(), ChoiceText(WeekdayNames(), GetDate().weekday));
+}
+
+void RunMainMenu() {
+  for (;;) {
+    ScreenSnapshot snapshot = TakeScreenSnapshot();
+    try {
+      ArmErrorHandler();
+      Shell().ActiveArea = area::MainMenu;
+      ClearMenus(0);
+      ClearMenus(1);
+      ClearMenus(2);
+      WriteTitleBar();
+      WriteMenuStatusText();
+      WriteWeekday();
+      ShowDate(0, 25, 60, BarAttr(), true);
+      ShowClock(0, 25, 72, BarAttr(), true);
+
+      static const char* const texts[] = {"Keepwell", "Heirloomery", "Module  v1.02"};
+      static const int at[][2] = {{1, 6}, {2, 4}, {3, 3}};
+      const int panel = BuildTitlePanel({5, 20, 6, 5}, texts, at, 3);
+      LoadMenu("TALLY.API", 1, 10);
+      LoadMenuColours("TALLY.API", 1);
+      ShowWindow(panel, 6, 0, 5, 20);
+      PopUpMenu(10, 10, 0, 0, 1, 0);
+      ShowMouse();
+
+      const int item = WaitForMenuItem(false);
+      SetIdleTimer(18);
+      CloseWindow(panel);
+      ClosePopUpMenu();
+
+      switch (item) {
+        case 1:  // Home Inventory
+        case 3:  // AudioFile
+        case 5:  // ZevavOdor
+          break;
+        case 7:
+          RunOptionsMenu();
+          break;
+        case 9:
+          if (ConfirmQuit()) return;
+          break;
+        default:
+          break;
+      }
+    } catch (const ResumeRequest& r) {
+      if (r.area != area::MainMenu) throw;
+      RestoreScreenSnapshot(snapshot);
+    }
+  }
+}
+
+void RunOptionsMenu() {
+  for (;;) {
+    ScreenSnapshot snapshot = TakeScreenSnapshot();
+    try {
+      Shell().ActiveArea = area::OptionsMenu;
+      WriteMenuStatusText();
+      static const char* const texts[] = {"Options Menu"};
+      static const int at[][2] = {{1, 6}};
+      const int panel = BuildTitlePanel({3, 25, 6, 4}, texts, at, 1);
+      LoadMenu("TALLY.API", 2, 11);
+      LoadMenuColours("TALLY.API", 1);
+      ShowWindow(panel, 6, 0, 4, 25);
+      PopUpMenu(11, 8, 0, 0, 1, 0);
+      ShowMouse();
+
+      const int item = WaitForMenuItem(true);
+      ClosePopUpMenu();
+      CloseWindow(panel);
+      switch (item) {
+        case 0:   // Esc
+        case 11:  // back to the main menu
+          return;
+        case 8:
+          SetTimeDialog();
+          break;
+        case 9:
+          SetDateDialog();
+          break;
+        default:  // 2, 5, 6: the utilities
+          break;
+      }
+    } catch (const ResumeRequest& r) {
+      if (r.area != area::OptionsMenu) throw;
+      RestoreScreenSnapshot(snapshot);
+    }
+  }
+}
+
+bool ConfirmQuit() {
+  WriteText(25, 1, BarAttr(), std::string(49, ' '));
+  const int answer =
+      DialogBox(0, 0, 112, 127, "Are you sure you want to Quit?", "Yes", "Y", "No", "N");
+  SetScreenCursor(1, 1, false);
+  if (answer != 1) return false;
+  HideMouse();
+  MouseOff();
+  Attempt([] { WriteSettingsTrailer(); });
+  ShowDate(0, 25, 60, BarAttr(), false);
+  ShowClock(0, 25, 72, BarAttr(), false);
+  ClearScreen(MakeAttr(7, 0));
+  return true;
+}
+
+}  // namespace tally

@@ -1,0 +1,29 @@
+#pragma once
+// The settings trailer: 28 characters after the executable image holding the
+// sort keys, the monitor type, the start count and the installation stamp.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/executable.h"
+
+namespace tally {
+
+// Decimal value of positions first..last (1-based): leading blanks skipped,
+// reading stops at the first character that is not a digit; none gives 0.
+int TrailerNumber(const TrailerBytes& t, int first, int last);
+// Writes text from position `first`, replacing only as many positions as
+// the text has and never beyond `last`.
+void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text);
+
+TrailerBytes ReadSettingsTrailer(const std::string& executablePath);
+// Sets the stamp or, when the program was moved, offers to clear the data
+// files and resets the sort keys and monitor type.
+void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp);
+// Takes the settings from the trailer and counts this start.
+void TakeSettingsFromTrailer();
+// Stores the sort keys and monitor type into the trailer and the trailer
+// into the executable; throws Failure when the executable cannot be written.
+void WriteSettingsTrailer();
+
+}  // namespace tally

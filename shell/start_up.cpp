@@ -1,0 +1,154 @@
+#include "shell/start_up.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/dos_clock.h"
+#include "platform/dos_files.h"
+#include "platform/executable.h"
+#include "shell/choice_lists.h"
+#include "shell/colour_scheme.h"
+#include "shell/error_handler.h"
+#include "shell/main_screen.h"
+#include "shell/settings_trailer.h"
+#include "shell/shell_state.h"
+#include "ui/headless_screen.h"
+#include "ui/kit.h"
+
+namespace tally {
+
+namespace {
+
+void SetHelpControl() {
+  HelpControl hc;
+  std::memset(hc.path, ' ', sizeof hc.path);
+  hc.mode = 2;
+  hc.separateFiles = 0;
+  Shell().helpControl = hc;
+}
+
+// Steps 1 to 4: the kit, sized, and the two masks of date and time fields.
+void InitKit() {
+  InitWindowTables();
+  InitWindowManager(8192);
+  ClearMouseRegions();
+  InitForms();
+  UseVideoPages(1);
+  SetIdleTimer(18);
+  SetMask(18, "99/99/99");
+  SetMask(21, "99:99");
+}
+
+void StartUp(const StartOptions& options) {
+  ShellState& s = Shell();
+  s = ShellState{};
+  InitKit();
+  if (!FileExists("TALLY.HLP")) {
+    std::puts("Could not locate TALLY.HLP File");
+    throw ProgramEnd{0};
+  }
+  SetHelpControl();
+  SetWindowOptions(1, 1, 0);
+  if (!FileExists("TALLY.API")) {
+    std::puts("Could not locate TALLY.API File");
+    throw ProgramEnd{0};
+  }
+
+  // Settings come before the screen opens: a failure here is a plain message.
+  try {
+    s.executablePath = options.executablePath.empty() ? ExecutablePath() : options.executablePath;
+    s.trailer = ReadSettingsTrailer(s.executablePath);
+  } catch (const Failure& f) {
+    throw PlainFailure{std::string("Cannot read the settings of ") +
+                       (s.executablePath.empty() ? "the program" : s.executablePath) + ": " +
+                       f.what()};
+  }
+  std::fflush(stdout);
+  if (!options.displayOpenedByCaller) OpenDisplay(options.display);
+
+  s.vgaColour = GetVideoAdapter() == 4;
+  GetDate();
+  LoadWeekdayNames();
+  SetScreenCursor(1, 1, false);
+
+  CheckNewInstallation(s.trailer, DirectoryStamp("."));
+  TakeSettingsFromTrailer();
+
+  const int chosen = MonitorTypeFromCommandLine(options.commandLine);
+  if (chosen >= 0) {
+    s.MonitorType = chosen;
+  } else {
+    s.MonitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
+    if (s.StartCount == 1) ChooseMonitorType();
+  }
+  ApplyColourScheme();
+  SetMonoMapping(s.MonitorType);
+  RunOpeningSequence();
+}
+
+}  // namespace
+
+int MonitorTypeFromCommandLine(const std::string& commandLine) {
+  std::size_t start = commandLine.find_first_not_of(' ');
+  if (start == std::string::npos) return -1;
+  const std::string arg = commandLine.substr(start);
+  if (arg.size() != 2) return -1;
+  const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(arg[1])));
+  return last == 'M' ? 1 : 0;
+}
+
+void ChooseMonitorType() {
+  ClearScreen(0x07);
+  ShowMouse();
+  const int answer =
+      DialogBox(0, 0, 112, 127, "Select Monitor Type", "Monochrome", "M", "Color", "C");
+  if (answer == 0) {
+    ClearScreen(0x07);
+    throw ProgramEnd{0};
+  }
+  Shell().MonitorType = answer == 1 ? 1 : 0;
+}
+
+void RunOpeningSequence() {
+  InitMouse();
+  ClearScreen(0x07);
+  LoadScreen(1, Shell().helpControl);
+  const int opening = LastLoadedScreenWindow();
+  WaitForKey(2000);
+  if (Shell().vgaColour) FadeOut();
+  if (opening != 0 && FindWindow(opening) != nullptr) CloseWindow(opening);
+  PaintBackground();
+  if (Shell().vgaColour) FadeIn();
+  DiscardPendingKey();
+}
+
+int RunTally(const StartOptions& options) {
+  int status = 0;
+  try {
+    StartUp(options);
+    RunMainMenu();
+  } catch (const ProgramEnd& end) {
+    status = end.status;
+  } catch (const PlainFailure& failure) {
+    CloseDisplay();
+    std::printf("%s\n", failure.message.c_str());
+    return 1;
+  } catch (const HeadlessScriptEnded&) {
+    throw;  // a test has seen what it scripted
+  } catch (const ResumeRequest&) {
+    status = 0;  // no screen took it: nothing is left to resume
+  } catch (const Failure& f) {
+    CloseDisplay();
+    std::printf("Tallyhold stopped: %s\n", f.what());
+    return 1;
+  } catch (const std::exception& e) {
+    CloseDisplay();
+    std::printf("Tallyhold stopped: %s\n", e.what());
+    return 1;
+  }
+  CloseDisplay();
+  return status;
+}
+
+}  // namespace tally

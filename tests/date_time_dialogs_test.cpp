@@ -1,0 +1,105 @@
+// The options menu's date and time dialogs on the program's own clock.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "platform/dos_clock.h"
+#include "shell/date_time_dialogs.h"
+#include "shell/shell_state.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/staged_install.h"
+#include "ui/form_engine.h"
+#include "ui/headless_screen.h"
+#include "ui/key_codes.h"
+
+namespace tally {
+namespace {
+
+std::int64_t LocalMicros(int year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000 + 250000;
+}
+
+class ClockDialogs : public testing::HeadlessKit {
+ protected:
+  void SetUp() override {
+    HeadlessKit::SetUp();
+    Shell() = ShellState{};
+    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
+    SetMask(18, "99/99/99");
+    SetMask(21, "99:99");
+    ResetClockOffsetForTesting();
+  }
+  void TearDown() override {
+    SetHostClockForTesting(std::nullopt);
+    ResetClockOffsetForTesting();
+    HeadlessKit::TearDown();
+  }
+  // Types the digits over the field, then Tab to OK and Enter.
+  static void TypeAndAccept(const char* digits) {
+    HeadlessPushText(digits);
+    HeadlessPushKey(key::Tab);
+    HeadlessPushKey(key::Enter);
+  }
+  testing::StagedInstall install;
+};
+
+TEST_F(ClockDialogs, DatesTheSystemRejectsChangeNothing) {
+  struct Case {
+    int year;
+    const char* typed;
+    int expectYear, expectMonth, expectDay;
+  };
+  for (const Case c : {Case{1993, "023093", 1993, 6, 15},   // 02/30/93 is no date
+                       Case{1999, "010105", 1999, 6, 15},   // asks for 1905
+                       Case{2026, "122526", 2026, 12, 25}}) {
+    SetHostClockForTesting(LocalMicros(c.year, 6, 15, 12, 0, 0));
+    ResetClockOffsetForTesting();
+    HeadlessReset();
+    TypeAndAccept(c.typed);
+    SetDateDialog();
+    const DosDate d = GetDate();
+    EXPECT_EQ(d.year, c.expectYear) << c.typed;
+    EXPECT_EQ(d.month, c.expectMonth) << c.typed;
+    EXPECT_EQ(d.day, c.expectDay) << c.typed;
+  }
+  // The weekday is rewritten from the date the system kept.
+  testing::Present();
+  EXPECT_EQ(testing::TextAt(25, 49, 9), "   Friday");
+}
+
+TEST_F(ClockDialogs, EscCancelsTheDate) {
+  SetHostClockForTesting(LocalMicros(2026, 12, 20, 9, 0, 0));
+  HeadlessPushText("0101");
+  HeadlessPushKey(key::Esc);
+  SetDateDialog();
+  EXPECT_EQ(GetDate().day, 20);
+  EXPECT_EQ(GetDate().month, 12);
+}
+
+TEST_F(ClockDialogs, TimesKeepTheSecondsOrAreRefused) {
+  SetHostClockForTesting(LocalMicros(2026, 12, 20, 9, 15, 42));
+  TypeAndAccept("2500");
+  SetTimeDialog();
+  EXPECT_EQ(GetTime().hour, 9);
+  EXPECT_EQ(GetTime().minute, 15);
+
+  TypeAndAccept("1030");
+  SetTimeDialog();
+  const DosTime t = GetTime();
+  EXPECT_EQ(t.hour, 10);
+  EXPECT_EQ(t.minute, 30);
+  EXPECT_EQ(t.second, 42);
+}
+
+}  // namespace
+}  // namespace tally

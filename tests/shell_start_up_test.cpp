@@ -1,0 +1,207 @@
+// The program from start to Quit on the headless screen: the settings
+// trailer, the monitor question, new installations and the command line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/executable.h"
+#include "shell/settings_trailer.h"
+#include "shell/shell_state.h"
+#include "shell/start_up.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/staged_install.h"
+#include "ui/headless_screen.h"
+#include "ui/key_codes.h"
+
+namespace tally {
+namespace {
+
+using testing::HeadlessKit;
+using testing::RowText;
+using testing::ScriptPastOpening;
+using testing::ScriptQuit;
+using testing::StagedInstall;
+
+const std::string kDelivered = "00000000" + std::string(14, '0') + "0" + std::string(5, ' ');
+
+std::string Stamp() {
+  std::string s = std::to_string(DirectoryStamp("."));
+  s.resize(5, ' ');
+  return s;
+}
+
+class ShellStartUp : public HeadlessKit {};
+
+TEST_F(ShellStartUp, MissingFilesAreNamedInOrderAndEndCleanly) {
+  StagedInstall none(false);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(none.run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Could not locate TALLY.HLP File\n");
+  none.dir().write("TALLY.HLP", "x");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(none.run(), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Could not locate TALLY.API File\n");
+  EXPECT_EQ(none.trailerText(), kDelivered);
+}
+
+TEST_F(ShellStartUp, FirstStartAsksForTheMonitorAndQuitStoresTheSettings) {
+  StagedInstall install;
+  ASSERT_EQ(install.trailerText(), kDelivered);
+  HeadlessPushKey('c');  // "Select Monitor Type" comes before the opening screen
+  ScriptPastOpening();
+  ScriptQuit('Y');
+  EXPECT_EQ(install.run(), 0);
+  const std::string t = install.trailerText();
+  EXPECT_EQ(t.substr(0, 8), "00000001");
+  EXPECT_EQ(t.substr(22, 1), "0");
+  EXPECT_EQ(t.substr(23, 5), Stamp());
+  EXPECT_EQ(t.substr(8, 14), std::string(14, '0'));  // reserved positions carried through
+
+  // The second start asks nothing and counts 2.
+  HeadlessReset();
+  ScriptPastOpening();
+  ScriptQuit('Y');
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(install.trailerText().substr(5, 3), "002");
+}
+
+TEST_F(ShellStartUp, TheMainScreenShowsTitlePanelAndStatusLine) {
+  StagedInstall install;
+  HeadlessPushKey('c');
+  ScriptPastOpening();
+  EXPECT_EQ(install.run(), -1);
+  EXPECT_EQ(RowText(1).substr(0, 33), " Tallyhold Home Management System");
+  const std::string status = RowText(25);
+  EXPECT_EQ(status.substr(0, 23), std::string(" \x18\x19=Move   ENTER=Select"));
+  EXPECT_EQ(status.substr(48, 9).find_first_not_of(' ') != std::string::npos, true);
+  std::string screen;
+  for (int r = 2; r <= 24; ++r) screen += RowText(r) + "\n";
+  EXPECT_NE(screen.find("Keepwell"), std::string::npos);
+  EXPECT_NE(screen.find("Heirloomery"), std::string::npos);
+  EXPECT_NE(screen.find("Module  v1.02"), std::string::npos);
+}
+
+TEST_F(ShellStartUp, EscInTheMonitorQuestionEndsWithoutWritingTheTrailer) {
+  StagedInstall install;
+  HeadlessPushKey(key::Esc);
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(install.trailerText(), kDelivered);
+}
+
+TEST_F(ShellStartUp, NoAtQuitKeepsTheTrailerAndRebuildsTheMenu) {
+  StagedInstall install;
+  HeadlessPushKey('c');
+  ScriptPastOpening();
+  ScriptQuit('N');
+  EXPECT_EQ(install.run(), -1);
+  EXPECT_EQ(install.trailerText(), kDelivered);
+  EXPECT_EQ(RowText(1).substr(0, 33), " Tallyhold Home Management System");
+}
+
+struct CommandLineCase {
+  const char* arg;
+  const char* storedMonitor;
+  const char* name;
+};
+
+class CommandLine : public HeadlessKit, public ::testing::WithParamInterface<CommandLineCase> {};
+
+TEST_P(CommandLine, TwoCharactersChooseTheMonitorWithoutTheQuestion) {
+  StagedInstall install;
+  ScriptPastOpening();
+  ScriptQuit('Y');
+  EXPECT_EQ(install.run(GetParam().arg), 0);
+  EXPECT_EQ(install.trailerText().substr(22, 1), GetParam().storedMonitor);
+  EXPECT_EQ(install.trailerText().substr(5, 3), "001");
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, CommandLine,
+                         ::testing::Values(CommandLineCase{"/M", "1", "SlashM"},
+                                           CommandLineCase{"-m", "1", "DashLowerM"},
+                                           CommandLineCase{"/X", "0", "SlashX"},
+                                           CommandLineCase{"/C", "0", "SlashC"},
+                                           CommandLineCase{"  /M", "1", "BlanksThenSlashM"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShellStartUp, AMovedInstallationAsksAndResetsTheSettings) {
+  struct Case {
+    bool dataFiles;
+    char answer;
+    bool filesRemain;
+  };
+  for (const Case c : {Case{true, 'N', true}, Case{true, 'Y', false}, Case{false, 0, false}}) {
+    StagedInstall install;
+    // Sort keys 3, 2, 11, monochrome, 5 starts, a stamp of another directory.
+    install.setTrailer("32110005" + std::string(14, '0') + "1" + "99999");
+    if (c.dataFiles) install.dir().write("VIDEOFLE.TLD", std::string(251, 'x'));
+    HeadlessReset();
+    if (c.dataFiles) HeadlessPushKey(static_cast<std::uint16_t>(c.answer));
+    HeadlessPushKey('m');  // the monitor question follows, as on a first start
+    ScriptPastOpening();
+    ScriptQuit('Y');
+    EXPECT_EQ(install.run(), 0);
+    const std::string t = install.trailerText();
+    EXPECT_EQ(t.substr(0, 8), "00000001") << c.answer;
+    EXPECT_EQ(t.substr(18, 4), "0000");
+    EXPECT_EQ(t.substr(22, 1), "1");
+    EXPECT_EQ(t.substr(23, 5), Stamp());
+    EXPECT_EQ(std::filesystem::exists(install.dir().path() / "VIDEOFLE.TLD"), c.filesRemain);
+  }
+}
+
+TEST_F(ShellStartUp, AnExecutableWithoutTrailerGetsOneAtQuit) {
+  StagedInstall install;
+  const std::string exe = install.executable();
+  const auto image = ElfImageSize(exe);
+  std::filesystem::resize_file(exe, image);
+  HeadlessPushKey('c');
+  ScriptPastOpening();
+  ScriptQuit('Y');
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(std::filesystem::file_size(exe), image + kTrailerSize);
+  EXPECT_EQ(install.trailerText().substr(5, 3), "001");
+}
+
+TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
+  testing::TempDir dir;
+  std::filesystem::copy_file(testing::StageDir() / "tally", dir.path() / "tally");
+  ShellState& s = Shell();
+  s = ShellState{};
+  s.executablePath = (dir.path() / "tally").string();
+  s.trailer = ReadSettingsTrailer(s.executablePath);
+  struct Case {
+    int video, audio, inventory;
+    const char* expected;
+  };
+  for (const Case c : {Case{11, 5, 4, "5411"}, Case{4, 0, 1, "0104"}, Case{0, 3, 3, "3300"}}) {
+    s.VideoSortKey = c.video;
+    s.AudioSortKey = c.audio;
+    s.InventorySortKey = c.inventory;
+    WriteSettingsTrailer();
+    const TrailerBytes t = ReadTrailer(s.executablePath);
+    EXPECT_EQ(std::string(t.begin(), t.begin() + 4), c.expected);
+  }
+  // A count of 1000 keeps its first three digits.
+  PutTrailerText(s.trailer, 6, 8, "999");
+  TakeSettingsFromTrailer();
+  EXPECT_EQ(s.StartCount, 1000);
+  EXPECT_EQ(std::string(s.trailer.begin() + 5, s.trailer.begin() + 8), "100");
+}
+
+TEST(SettingsTrailer, NumbersReadAsDecimalTextStoppingAtANonDigit) {
+  struct Case {
+    const char* text;
+    int first, last, value;
+  };
+  for (const Case c : {Case{" 12", 1, 3, 12}, Case{"1x2", 1, 3, 1}, Case{"   ", 1, 3, 0},
+                       Case{"\0\0\0", 1, 3, 0}, Case{"007", 1, 3, 7}}) {
+    TrailerBytes t{};
+    std::copy_n(c.text, 3, t.begin());
+    EXPECT_EQ(TrailerNumber(t, c.first, c.last), c.value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace tally
