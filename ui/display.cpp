@@ -1,5 +1,8 @@
 #include "ui/display.h"
 
+#include <chrono>
+#include <thread>
+
 #include "ui/headless_screen.h"
 #include "ui/kit_fatal.h"
 
@@ -36,9 +39,9 @@ void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
   switch (display.kind) {
     case DisplayKind::Headless:
       HeadlessPresent(frame, cursor);
-      break;
+      return;
     case DisplayKind::Terminal:
-      break;
+      return;
   }
 }
 
@@ -47,7 +50,7 @@ bool PollInput(InputEvent& out, int timeoutMs) {
     case DisplayKind::Headless:
       return HeadlessPoll(out, timeoutMs);
     case DisplayKind::Terminal:
-      break;
+      return false;
   }
   return false;
 }
@@ -59,14 +62,61 @@ std::uint64_t DisplayMilliseconds() {
     case DisplayKind::Terminal:
       break;
   }
-  return 0;
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
 bool DisplayReportsBareAlt() {
-  return display.kind == DisplayKind::Headless ? HeadlessReportsBareAlt() : false;
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessReportsBareAlt();
+    case DisplayKind::Terminal:
+      return false;
+  }
+  return false;
 }
-bool DisplayHasSixteenColours() { return true; }
-bool DisplayHasDirectColour() { return false; }
-void SetDisplayFade(int /*percent*/) {}
+
+bool DisplayHasSixteenColours() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessHasSixteenColours();
+    case DisplayKind::Terminal:
+      return true;
+  }
+  return false;
+}
+
+bool DisplayHasDirectColour() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessHasDirectColour();
+    case DisplayKind::Terminal:
+      return false;
+  }
+  return false;
+}
+
+void SetDisplayFade(int percent) {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      HeadlessSetFade(percent);
+      return;
+    case DisplayKind::Terminal:
+      return;
+  }
+}
+
+void DisplayPause(int ms) {
+  if (ms <= 0) return;
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      HeadlessPause(ms);
+      return;
+    case DisplayKind::Terminal:
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return;
+  }
+}
 
 }  // namespace tally

@@ -28,5 +28,7 @@ bool DisplayHasSixteenColours();  // GetVideoAdapter reports 4 then
 bool DisplayHasDirectColour();    // fades are possible
 // Fade level 0 (black) .. 100 (full colour); screens that cannot fade ignore it.
 void SetDisplayFade(int percent);
+// Lets ms pass (virtual time on the headless screen); input waits meanwhile.
+void DisplayPause(int ms);
 
 }  // namespace tally

@@ -1,5 +1,9 @@
+// The event wait: present the screen, wait in slices for input while the
+// status clock ticks and the idle timer runs, then offer the input to the
+// menus, the form, the hot keys and the plain mapping in that order.
 #include "ui/events.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -9,7 +13,6 @@
 #include "ui/form_engine.h"
 #include "ui/key_codes.h"
 #include "ui/menus.h"
-#include "ui/mouse_regions.h"
 #include "ui/window_manager.h"
 
 namespace tally {
@@ -17,7 +20,8 @@ namespace tally {
 namespace {
 
 constexpr int kMaxHotKeys = 20;
-constexpr int kSliceMs = 50;  // the status clock needs no finer steps
+constexpr int kSliceMs = 50;  // fine enough for a clock that shows seconds
+constexpr double kTicksPerSecond = 18.2;
 
 struct StatusDisplay {
   bool on = false;
@@ -29,46 +33,42 @@ struct EventState {
   std::array<std::uint16_t, kMaxHotKeys + 1> hotKeys{};  // 0 free
   StatusDisplay clock, date;
   int helpScreen = 0;
-  int lastEvent = 0;
   std::array<int, 256> detail{};
   std::uint16_t lastKey = 0;
   InputEvent lastInput;
-  bool havePending = false;  // an input read by KeyPending, not yet taken
+  bool havePending = false;  // a key KeyPending read and nobody took yet
   InputEvent pending;
+  bool swallowRelease = false;  // the press was the kit's own (close box, scroll bar, refused)
+  int dragWindow = 0;           // a movable window being dragged by its top border
+  int dragRowOffset = 0, dragColOffset = 0;
 };
 EventState events;
 
-void WriteStatus(const StatusDisplay& d, const std::string& text) {
+void WriteStatus(const StatusDisplay& d, const char* text) {
   if (!d.on) return;
   if (d.window == 0) {
     WriteText(d.row, d.col, d.attr, text);
-    return;
+  } else if (FindWindow(d.window) != nullptr) {
+    PrintAtWindow(d.window, d.row, d.col, d.attr, text);
   }
-  Window* w = FindWindow(d.window);
-  if (w == nullptr) return;
-  const int saved = CurrentWindow();
-  SelectWindow(d.window);
-  PrintAt(d.row, d.col, d.attr, text);
-  if (FindWindow(saved) != nullptr) SelectWindow(saved);
 }
 
 void DrawClockAndDate() {
+  char buf[32];
   if (events.date.on) {
     const DosDate d = GetDate();
-    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
     WriteStatus(events.date, buf);
   }
   if (events.clock.on) {
     const DosTime t = GetTime();
-    char buf[16];
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
     WriteStatus(events.clock, buf);
   }
 }
 
 std::uint64_t IdleMs(int ticks) {
-  return static_cast<std::uint64_t>(static_cast<double>(ticks) * 1000.0 / 18.2 + 0.5);
+  return static_cast<std::uint64_t>(static_cast<double>(ticks) * 1000.0 / kTicksPerSecond + 0.5);
 }
 
 bool NextInput(InputEvent& in, int timeoutMs) {
@@ -101,68 +101,99 @@ int PlainKeyEvent(std::uint16_t k) {
   }
 }
 
-// The top window's own furniture: close box and scroll bar. 0 when the click is elsewhere.
-int WindowFurnitureEvent(const InputEvent& in) {
-  const int h = WindowAtScreen(in.row, in.col);
-  const Window* w = FindWindow(h);
-  if (w == nullptr || h != TopWindow()) return 0;
-  const bool framed = w->frameType != 0;
-  if (framed && (w->flags & wflag::CloseBox) != 0 && in.row == w->row && in.col >= w->col + 1 &&
-      in.col <= w->col + 3)
-    return event::Esc;
-  if ((w->flags & wflag::VerticalScrollBar) != 0 && in.col == w->col + w->visibleCols - 1) {
-    const int f = framed ? 1 : 0;
-    const int first = w->row + f, last = w->row + w->visibleRows - 1 - f;
-    if (last - first < 1) return 0;
-    if (in.row == first) return event::WindowScrollUp;
-    if (in.row == last) return event::WindowScrollDown;
-    if (in.row > first && in.row < last) {
-      const int track = last - first - 1;
-      const int insideRows = w->visibleRows - 2 * f;
-      const int maxView = std::max(0, w->imageRows - insideRows);
-      const int thumb = maxView == 0 ? 0 : (w->viewRow * (track - 1) + maxView / 2) / maxView;
-      const int thumbRow = first + 1 + thumb;
-      if (in.row < thumbRow) return event::WindowScrollPageUp;
-      if (in.row > thumbRow) return event::WindowScrollPageDown;
-    }
+// With a modal window shown, only it and what lies above it (its pop-ups) take clicks.
+bool RefusedByModal(int row, int col) {
+  const std::vector<int>& shown = ShownWindows();
+  int modalLevel = -1;
+  for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+    const Window* w = FindWindow(shown[static_cast<std::size_t>(i)]);
+    if (w != nullptr && w->modal) modalLevel = i;
   }
-  return 0;
+  if (modalLevel < 0) return false;
+  const int hit = WindowAtScreen(row, col);
+  const auto it = std::find(shown.begin(), shown.end(), hit);
+  return it == shown.end() || static_cast<int>(it - shown.begin()) < modalLevel;
 }
 
-// A click outside the modal window on top is refused.
-bool RefusedByModal(const InputEvent& in) {
-  const Window* top = FindWindow(TopWindow());
-  if (top == nullptr || !top->modal) return false;
-  return WindowAtScreen(in.row, in.col) != TopWindow();
+bool IsLeftPress(const InputEvent& in) {
+  return in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
+         in.button == MouseButton::Left;
+}
+
+// Moving a movable window by its top border; true when the input belonged to a move.
+bool TakeWindowDrag(const InputEvent& in) {
+  if (in.kind != InputKind::Mouse) return false;
+  if (events.dragWindow != 0) {
+    Window* w = FindWindow(events.dragWindow);
+    if (w == nullptr || !w->shown) {
+      events.dragWindow = 0;
+      return false;
+    }
+    if (in.action == MouseAction::Drag || in.action == MouseAction::Move) {
+      const int row = std::clamp(in.row - events.dragRowOffset, 1, kScreenRows);
+      const int col = std::clamp(in.col - events.dragColOffset, 1, kScreenCols);
+      ShowWindow(events.dragWindow, row, col, w->visibleRows, w->visibleCols);
+      return true;
+    }
+    if (in.action == MouseAction::Release) {
+      events.dragWindow = 0;
+      return true;
+    }
+    return false;
+  }
+  if (!IsLeftPress(in)) return false;
+  const int h = TopWindow();
+  const Window* w = FindWindow(h);
+  if (w == nullptr || (w->flags & wflag::Movable) == 0 || w->frameType == 0) return false;
+  if (in.row != w->row || in.col < w->col || in.col >= w->col + w->visibleCols) return false;
+  if (WindowAtScreen(in.row, in.col) != h || WindowFurnitureAt(*w, in.row, in.col) != 0) return false;
+  events.dragWindow = h;
+  events.dragRowOffset = in.row - w->row;
+  events.dragColOffset = in.col - w->col;
+  return true;
 }
 
 // 0: the input gave nothing to report.
 int Dispatch(const InputEvent& in) {
-  if (in.kind == InputKind::Mouse && RefusedByModal(in)) return 0;
+  if (in.kind == InputKind::Mouse) {
+    if (in.action == MouseAction::Release && events.swallowRelease) {
+      events.swallowRelease = false;
+      return 0;
+    }
+    if (in.action == MouseAction::Press && RefusedByModal(in.row, in.col)) {
+      events.swallowRelease = true;
+      return 0;
+    }
+  }
+  if (in.kind == InputKind::Key) {
+    events.lastKey = in.key;
+    SetEventDetail(event::OtherKey, in.key);
+  }
   int ev = 0;
   if (MenuTakeInput(in, ev)) return ev;
-  if (in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
-      in.button == MouseButton::Left) {
+  if (TakeWindowDrag(in)) return 0;
+  if (IsLeftPress(in)) {
     const int h = WindowAtScreen(in.row, in.col);
     if (const Window* w = FindWindow(h);
-        w != nullptr && h != TopWindow() && (w->flags & wflag::ClickToFront) != 0) {
+        w != nullptr && h != TopWindow() && (w->flags & wflag::ClickToFront) != 0)
       ShowWindow(h, w->row, w->col, w->visibleRows, w->visibleCols);
+    if (h != 0 && h == TopWindow()) {
+      if (const int furniture = WindowFurnitureAt(WindowAt(h), in.row, in.col); furniture != 0) {
+        events.swallowRelease = true;
+        return furniture;
+      }
     }
-    if (const int fe = WindowFurnitureEvent(in); fe != 0) return fe;
   }
   if (FormTakeInput(in, ev)) return ev;
   if (in.kind == InputKind::Key) {
-    events.lastKey = in.key;
     for (int id = 1; id <= kMaxHotKeys; ++id) {
-      if (events.hotKeys[static_cast<std::size_t>(id)] != 0 &&
-          events.hotKeys[static_cast<std::size_t>(id)] == in.key) {
+      const std::uint16_t hot = events.hotKeys[static_cast<std::size_t>(id)];
+      if (hot != 0 && hot == in.key) {
         SetEventDetail(event::HotKey, id);
         return event::HotKey;
       }
     }
-    const int plain = PlainKeyEvent(in.key);
-    if (plain == event::OtherKey) SetEventDetail(event::OtherKey, in.key);
-    return plain;
+    return PlainKeyEvent(in.key);
   }
   if (in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
       in.button == MouseButton::Right)
@@ -172,9 +203,7 @@ int Dispatch(const InputEvent& in) {
 
 }  // namespace
 
-void ResetEvents() {
-  events = EventState{};
-}
+void ResetEvents() { events = EventState{}; }
 
 void UpdateScreen() {
   DrawClockAndDate();
@@ -190,35 +219,22 @@ int GetEvent(int n) {
     return 0;
   }
   const std::uint64_t start = DisplayMilliseconds();
+  const std::uint64_t due = start + IdleMs(events.idleTicks);
   for (;;) {
     UpdateScreen();
     int wait = kSliceMs;
     if (events.idleTicks > 0) {
-      const std::uint64_t due = start + IdleMs(events.idleTicks);
       const std::uint64_t now = DisplayMilliseconds();
-      if (now >= due) {
-        // Pending input is served first; the idle event only fills a quiet moment.
-        InputEvent in;
-        if (NextInput(in, 0)) {
-          events.lastInput = in;
-          if (const int ev = Dispatch(in); ev != 0) {
-            events.lastEvent = ev;
-            return ev;
-          }
-          continue;
-        }
-        events.lastEvent = event::Idle;
-        return event::Idle;
-      }
-      wait = static_cast<int>(std::min<std::uint64_t>(due - now, kSliceMs));
+      wait = now >= due ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, kSliceMs));
     }
     InputEvent in;
-    if (!NextInput(in, wait)) continue;
-    events.lastInput = in;
-    if (const int ev = Dispatch(in); ev != 0) {
-      events.lastEvent = ev;
-      return ev;
+    if (NextInput(in, wait)) {
+      events.lastInput = in;
+      if (const int ev = Dispatch(in); ev != 0) return ev;
+      continue;
     }
+    // Pending input is always served first; the idle event fills a quiet moment.
+    if (events.idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
   }
 }
 
@@ -232,12 +248,12 @@ void SetHotKey(int id, std::string_view k) {
   std::uint16_t code = 0;
   if (k.size() >= 2 && k[0] == '\0')
     code = Ext(static_cast<std::uint8_t>(k[1]));
-  else if (k.size() == 1)
+  else if (!k.empty() && k[0] != '\0')
     code = static_cast<std::uint8_t>(k[0]);
   events.hotKeys[static_cast<std::size_t>(id)] = code;
 }
 
-void SetIdleTimer(int ticks) { events.idleTicks = ticks < 0 ? 0 : ticks; }
+void SetIdleTimer(int ticks) { events.idleTicks = std::max(ticks, 0); }
 
 void ShowClock(int window, int row, int col, int attr, bool on) {
   events.clock = StatusDisplay{on, window, row, col, attr};
@@ -253,6 +269,7 @@ void SetCurrentHelpScreen(int screen) { events.helpScreen = screen; }
 bool KeyPending(std::uint16_t& k) {
   if (!events.havePending) {
     InputEvent in;
+    // Only keys count here; anything else that arrives meanwhile is dropped.
     while (PollInput(in, 0)) {
       if (in.kind == InputKind::Key) {
         events.pending = in;
@@ -272,23 +289,17 @@ void DiscardPendingKey() {
 }
 
 bool WaitForKey(int ms) {
-  const std::uint64_t end = DisplayMilliseconds() + static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
+  const std::uint64_t end = DisplayMilliseconds() + static_cast<std::uint64_t>(std::max(ms, 0));
   for (;;) {
     UpdateScreen();
-    std::uint16_t k = 0;
-    if (KeyPending(k)) {
-      events.havePending = false;
-      events.lastKey = k;
-      return true;
-    }
-    const std::uint64_t now = DisplayMilliseconds();
-    if (now >= end) return false;
     InputEvent in;
-    if (PollInput(in, static_cast<int>(std::min<std::uint64_t>(end - now, kSliceMs))) &&
-        in.kind == InputKind::Key) {
+    const std::uint64_t now = DisplayMilliseconds();
+    const int wait = now >= end ? 0 : static_cast<int>(std::min<std::uint64_t>(end - now, kSliceMs));
+    if (NextInput(in, wait) && in.kind == InputKind::Key) {
       events.lastKey = in.key;
       return true;
     }
+    if (DisplayMilliseconds() >= end) return false;
   }
 }
 

@@ -2,15 +2,19 @@
 
 #include <deque>
 
-#include "ui/display.h"
-
 namespace tally {
 
 namespace {
-// A delay entry in the queue is an InputEvent of kind None whose row holds the
-// milliseconds the user waits.
+
+// A scripted delay is an entry of kind None whose row holds the milliseconds
+// the user waits, counted from the later of the previous input and the push.
+struct Scripted {
+  InputEvent input;
+  std::uint64_t pushedAtMs = 0;
+};
+
 struct HeadlessState {
-  std::deque<InputEvent> queue;
+  std::deque<Scripted> queue;
   ScreenImage frame;
   CursorState cursor;
   std::uint64_t clockMs = 0;
@@ -18,24 +22,29 @@ struct HeadlessState {
   int idleLimitMs = 60000;
   int framesPresented = 0;
   bool bareAlt = false;
-  std::uint64_t delayEndMs = 0;  // when the delay at the queue's head is over
-  bool delayStarted = false;
+  bool sixteenColours = true;
+  bool directColour = false;
+  int fade = 100;
 };
 HeadlessState headless;
 
-ScreenImage BlankFrame() {
-  ScreenImage img;
+void ResetFrame(ScreenImage& img) {
   for (Cell& c : img.cells) c = Cell{' ', 0x07};
-  return img;
 }
+
+std::uint64_t DelayEnd(const Scripted& s) {
+  const std::uint64_t from = s.pushedAtMs > headless.lastInputMs ? s.pushedAtMs : headless.lastInputMs;
+  return from + static_cast<std::uint64_t>(s.input.row);
+}
+
 }  // namespace
 
 void HeadlessReset() {
   headless = HeadlessState{};
-  headless.frame = BlankFrame();
+  ResetFrame(headless.frame);
 }
 
-void HeadlessPush(const InputEvent& e) { headless.queue.push_back(e); }
+void HeadlessPush(const InputEvent& e) { headless.queue.push_back(Scripted{e, headless.clockMs}); }
 
 void HeadlessPushKey(std::uint16_t key, std::uint8_t mods) { HeadlessPush(KeyInput(key, mods)); }
 
@@ -62,15 +71,23 @@ std::size_t HeadlessPending() { return headless.queue.size(); }
 
 void HeadlessSetBareAlt(bool reported) { headless.bareAlt = reported; }
 
+void HeadlessSetColours(bool sixteen, bool direct) {
+  headless.sixteenColours = sixteen;
+  headless.directColour = direct;
+}
+
+int HeadlessFadeLevel() { return headless.fade; }
+std::uint64_t HeadlessClockMs() { return headless.clockMs; }
+
 const ScreenImage& HeadlessFrame() { return headless.frame; }
 CursorState HeadlessCursor() { return headless.cursor; }
 
 std::string HeadlessText(int row, int col, int width) {
   std::string out;
   if (row < 1 || row > kScreenRows) return out;
-  for (int c = col; c < col + width; ++c) {
+  for (long long c = col; c < static_cast<long long>(col) + width; ++c) {
     if (c < 1 || c > kScreenCols) continue;
-    out.push_back(static_cast<char>(headless.frame.at(row, c).ch));
+    out.push_back(static_cast<char>(headless.frame.at(row, static_cast<int>(c)).ch));
   }
   return out;
 }
@@ -84,7 +101,6 @@ std::uint8_t HeadlessAttr(int row, int col) {
 
 int HeadlessFramesPresented() { return headless.framesPresented; }
 
-// The display's side of the headless screen.
 void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor) {
   headless.frame = frame;
   headless.cursor = cursor;
@@ -92,38 +108,40 @@ void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor) {
 }
 
 std::uint64_t HeadlessMilliseconds() { return headless.clockMs; }
-
 bool HeadlessReportsBareAlt() { return headless.bareAlt; }
+bool HeadlessHasSixteenColours() { return headless.sixteenColours; }
+bool HeadlessHasDirectColour() { return headless.directColour; }
+void HeadlessSetFade(int percent) { headless.fade = percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
+
+void HeadlessPause(int ms) {
+  if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
+}
 
 bool HeadlessPoll(InputEvent& out, int timeoutMs) {
-  if (timeoutMs < 0) timeoutMs = 0;
-  const std::uint64_t deadline = headless.clockMs + static_cast<std::uint64_t>(timeoutMs);
+  const std::uint64_t deadline =
+      headless.clockMs + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
   for (;;) {
     if (headless.queue.empty()) {
-      // Nothing more is scripted: time passes as the program waits, and once
-      // it has waited long enough the test is over.
+      // Nothing more is scripted: the wait passes, and once the program has
+      // waited long enough for more the test has seen what it scripted.
       headless.clockMs = deadline;
       if (headless.clockMs - headless.lastInputMs >= static_cast<std::uint64_t>(headless.idleLimitMs))
         throw HeadlessScriptEnded();
       return false;
     }
-    InputEvent& head = headless.queue.front();
-    if (head.kind == InputKind::None) {
-      if (!headless.delayStarted) {
-        headless.delayStarted = true;
-        headless.delayEndMs = headless.clockMs + static_cast<std::uint64_t>(head.row);
-      }
-      if (headless.delayEndMs > deadline) {
+    const Scripted& head = headless.queue.front();
+    if (head.input.kind == InputKind::None) {
+      const std::uint64_t end = DelayEnd(head);
+      if (end > deadline) {
         headless.clockMs = deadline;
         return false;
       }
-      headless.clockMs = headless.delayEndMs;
-      headless.delayStarted = false;
+      if (end > headless.clockMs) headless.clockMs = end;
       headless.lastInputMs = headless.clockMs;
       headless.queue.pop_front();
       continue;
     }
-    out = head;
+    out = head.input;
     headless.queue.pop_front();
     headless.lastInputMs = headless.clockMs;
     return true;

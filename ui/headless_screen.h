@@ -26,6 +26,10 @@ void HeadlessPushDelay(int ms);                 // the user waits this long
 void HeadlessSetIdleLimit(int ms);
 std::size_t HeadlessPending();
 void HeadlessSetBareAlt(bool reported);
+// What the headless screen claims it can show (16 colours, no direct colour at reset).
+void HeadlessSetColours(bool sixteen, bool direct);
+int HeadlessFadeLevel();  // the last SetDisplayFade, 100 at reset
+std::uint64_t HeadlessClockMs();
 
 const ScreenImage& HeadlessFrame();  // the last presented frame
 CursorState HeadlessCursor();
@@ -40,5 +44,9 @@ void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor);
 bool HeadlessPoll(InputEvent& out, int timeoutMs);
 std::uint64_t HeadlessMilliseconds();
 bool HeadlessReportsBareAlt();
+bool HeadlessHasSixteenColours();
+bool HeadlessHasDirectColour();
+void HeadlessSetFade(int percent);
+void HeadlessPause(int ms);
 
 }  // namespace tally

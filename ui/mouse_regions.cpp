@@ -7,33 +7,53 @@
 namespace tally {
 
 namespace {
-constexpr int kMaxRegions = 400;
+constexpr int kMaxRegions = 400;  // form objects, menu titles and items with room to spare
 struct RegionTable {
   std::array<MouseRegion, kMaxRegions> regions{};
 };
 RegionTable regionTable;
 
 bool Covers(const MouseRegion& r, int row, int col) {
-  return row >= r.row && row < r.row + r.height && col >= r.col && col < r.col + r.width;
+  return row >= r.row && row - r.row < r.height && col >= r.col && col - r.col < r.width;
+}
+
+int Add(const MouseRegion& region) {
+  for (int i = 0; i < kMaxRegions; ++i) {
+    if (regionTable.regions[static_cast<std::size_t>(i)].used) continue;
+    regionTable.regions[static_cast<std::size_t>(i)] = region;
+    return i;
+  }
+  return -1;  // full: the area simply does not answer the mouse
+}
+
+MouseRegion Make(int window, int row, int col, int height, int width, int owner, int id, bool fixed) {
+  MouseRegion r;
+  r.used = true;
+  r.window = window;
+  r.row = row;
+  r.col = col;
+  r.height = height < 1 ? 1 : height;
+  r.width = width < 1 ? 1 : width;
+  r.owner = owner;
+  r.id = id;
+  r.fixed = fixed;
+  return r;
 }
 }  // namespace
 
 void ClearMouseRegions() { regionTable.regions.fill(MouseRegion{}); }
 
 int AddMouseRegion(int window, int row, int col, int height, int width, int owner, int id) {
-  for (int i = 0; i < kMaxRegions; ++i) {
-    MouseRegion& r = regionTable.regions[i];
-    if (r.used) continue;
-    r = MouseRegion{true, window, row, col, height < 1 ? 1 : height, width < 1 ? 1 : width, owner,
-                    id};
-    return i;
-  }
-  return -1;  // full: the area simply does not answer the mouse
+  return Add(Make(window, row, col, height, width, owner, id, false));
+}
+
+int AddFixedMouseRegion(int window, int row, int col, int height, int width, int owner, int id) {
+  return Add(Make(window, row, col, height, width, owner, id, true));
 }
 
 void RemoveMouseRegion(int index) {
   if (index < 0 || index >= kMaxRegions) return;
-  regionTable.regions[index] = MouseRegion{};
+  regionTable.regions[static_cast<std::size_t>(index)] = MouseRegion{};
 }
 
 void RemoveMouseRegions(int window, int owner) {
@@ -43,18 +63,26 @@ void RemoveMouseRegions(int window, int owner) {
 
 const MouseRegion* FindMouseRegion(int screenRow, int screenCol) {
   const int win = WindowAtScreen(screenRow, screenCol);
-  // Regions are searched newest-first so a later region over an older one wins.
+  const Window* w = FindWindow(win);
+  int imageRow = 0, imageCol = 0;
+  const bool inImage = w != nullptr && ScreenToInside(*w, screenRow, screenCol, imageRow, imageCol);
+  int fixedRow = 0, fixedCol = 0;
+  if (w != nullptr) {
+    const int f = w->frameType != 0 ? 1 : 0;
+    fixedRow = screenRow - w->row - f + 1;
+    fixedCol = screenCol - w->col - f + 1;
+  }
+  // Newest first, so a later region laid over an older one wins.
   for (int i = kMaxRegions - 1; i >= 0; --i) {
-    const MouseRegion& r = regionTable.regions[i];
+    const MouseRegion& r = regionTable.regions[static_cast<std::size_t>(i)];
     if (!r.used || r.window != win) continue;
     if (win == 0) {
       if (Covers(r, screenRow, screenCol)) return &r;
-      continue;
-    }
-    const Window* w = FindWindow(win);
-    int row = 0, col = 0;
-    if (w != nullptr && ScreenToInside(*w, screenRow, screenCol, row, col) && Covers(r, row, col))
+    } else if (r.fixed) {
+      if (Covers(r, fixedRow, fixedCol)) return &r;
+    } else if (inImage && Covers(r, imageRow, imageCol)) {
       return &r;
+    }
   }
   return nullptr;
 }

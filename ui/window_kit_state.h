@@ -1,5 +1,6 @@
 #pragma once
-// The window manager's state, shared by the files that draw windows.
+// The window manager's state, one instance shared by the files that draw and
+// keep windows (window_*.cpp).
 #include <array>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct WindowKit {
 extern WindowKit windowKit;
 
 int FrameThickness(const Window& w);
-// Draws one window (shadow, frame, title, image, scroll bar) over img.
+// Draws one window (shadow, frame, title, image, overlay, furniture) over img.
 void DrawWindowInto(ScreenImage& img, const Window& w);
 
 }  // namespace tally

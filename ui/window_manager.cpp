@@ -1,10 +1,9 @@
+// Window handles, the stack of shown windows and writing into window images.
 #include "ui/window_manager.h"
 
 #include <algorithm>
-#include <array>
 #include <new>
 
-#include "ui/display.h"
 #include "ui/form_engine.h"
 #include "ui/kit_fatal.h"
 #include "ui/mouse_regions.h"
@@ -16,8 +15,12 @@ WindowKit windowKit;
 
 namespace {
 
-void ResetBase(ScreenImage& img, std::uint8_t attr) {
-  for (Cell& c : img.cells) c = Cell{' ', attr};
+// Nothing a window does needs more than this; larger requests are clamped so
+// a corrupt size cannot exhaust memory.
+constexpr int kMaxWindowSide = 1000;
+
+[[noreturn]] void NotOpen(int handle) {
+  KitFatal("Window " + std::to_string(handle) + " not open");
 }
 
 void RemoveFromStack(int handle) {
@@ -28,8 +31,7 @@ void RemoveFromStack(int handle) {
 // Keep-on-top windows stay above the others; a window joins the top of its band.
 void PushOnStack(int handle) {
   auto& s = windowKit.shown;
-  const bool onTop = (windowKit.windows[handle].flags & wflag::KeepOnTop) != 0;
-  if (onTop) {
+  if ((windowKit.windows[handle].flags & wflag::KeepOnTop) != 0) {
     s.push_back(handle);
     return;
   }
@@ -38,22 +40,36 @@ void PushOnStack(int handle) {
   s.insert(it, handle);
 }
 
-void PutText(Window& w, int row, int col, int attr, std::string_view text) {
-  if (row < 1 || row > w.imageRows) return;
+void PutCells(std::vector<Cell>& cells, int rows, int cols, int row, int col, int attr,
+              std::string_view text) {
+  if (row < 1 || row > rows) return;
+  const std::size_t rowStart = static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(cols);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const long long c = static_cast<long long>(col) + static_cast<long long>(i);
     if (c < 1) continue;
-    if (c > w.imageCols) break;
-    Cell& cell = w.image[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(w.imageCols) +
-                         static_cast<std::size_t>(c - 1)];
+    if (c > cols) break;
+    Cell& cell = cells[rowStart + static_cast<std::size_t>(c - 1)];
     cell.ch = static_cast<std::uint8_t>(text[i]);
     cell.attr = static_cast<std::uint8_t>(attr);
   }
 }
 
+int MaxViewRow(const Window& w) { return std::max(0, w.imageRows - ViewRows(w)); }
+int MaxViewCol(const Window& w) { return std::max(0, w.imageCols - ViewCols(w)); }
+
+void ClampView(Window& w) {
+  w.viewRow = std::clamp(w.viewRow, 0, MaxViewRow(w));
+  w.viewCol = std::clamp(w.viewCol, 0, MaxViewCol(w));
+}
+
 }  // namespace
 
 int FrameThickness(const Window& w) { return w.frameType != 0 ? 1 : 0; }
+
+int ViewRows(const Window& w) {
+  return std::max(0, w.visibleRows - 2 * FrameThickness(w) - w.overlayRows);
+}
+int ViewCols(const Window& w) { return std::max(0, w.visibleCols - 2 * FrameThickness(w)); }
 
 void InitWindowTables() {
   windowKit.windows = {};
@@ -64,7 +80,7 @@ void InitWindowTables() {
   windowKit.shadows = 1;
   windowKit.effects = 1;
   windowKit.screenCursor = CursorState{};
-  ResetBase(windowKit.base, 0x07);
+  ClearScreen(0x07);
 }
 
 void InitWindowManager(int contentPoolCells) {
@@ -75,7 +91,7 @@ void InitWindowManager(int contentPoolCells) {
   } catch (const std::exception&) {
     KitFatal("Not enough memory for the window kit");
   }
-  ResetBase(windowKit.base, 0x07);
+  ClearScreen(0x07);
 }
 
 void UseVideoPages(int /*pages*/) {}
@@ -92,55 +108,6 @@ void MouseOff() {}
 void HideMouse() {}
 void ShowMouse() {}
 
-int MakeAttr(int fg, int bg) { return (bg + (fg >= 16 ? 8 : 0)) * 16 + (fg % 16); }
-
-void WriteText(int row, int col, int attr, std::string_view text) {
-  if (row < 1 || row > kScreenRows) return;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const long long c = static_cast<long long>(col) + static_cast<long long>(i);
-    if (c < 1) continue;
-    if (c > kScreenCols) break;
-    Cell& cell = windowKit.base.at(row, static_cast<int>(c));
-    cell.ch = static_cast<std::uint8_t>(text[i]);
-    cell.attr = static_cast<std::uint8_t>(attr);
-  }
-}
-
-void FillBox(int row, int col, int height, int width, int attr, int ch) {
-  const int r0 = std::max(row, 1), c0 = std::max(col, 1);
-  const long long r1 = std::min<long long>(static_cast<long long>(row) + height - 1, kScreenRows);
-  const long long c1 = std::min<long long>(static_cast<long long>(col) + width - 1, kScreenCols);
-  for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
-      windowKit.base.at(r, c) = Cell{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attr)};
-}
-
-void ClearScreen(int attr) { ResetBase(windowKit.base, static_cast<std::uint8_t>(attr)); }
-
-void SetMonoMapping(int flag) { windowKit.mono = flag != 0; }
-bool MonoMapping() { return windowKit.mono; }
-
-int MonoAttr(int attr) {
-  const int fg = attr & 0x0F;
-  const int bg = (attr >> 4) & 0x07;
-  if (bg != 0) return 0x70;
-  if (fg == 0) return 0x00;
-  if (fg >= 9) return 0x0F;
-  return 0x07;
-}
-
-int GetVideoAdapter() { return DisplayHasSixteenColours() ? 4 : 1; }
-
-void FadeOut() {}
-void FadeIn() {}
-
-void SetScreenCursor(int row, int col, bool visible) {
-  windowKit.screenCursor.row = std::clamp(row, 1, kScreenRows);
-  windowKit.screenCursor.col = std::clamp(col, 1, kScreenCols);
-  windowKit.screenCursor.visible = visible;
-  windowKit.screenCursor.underline = false;
-}
-
 int NextFreeWindow() {
   for (int h = 1; h <= kMaxWindowHandles; ++h)
     if (!windowKit.windows[h].exists) return h;
@@ -155,28 +122,27 @@ Window* FindWindow(int handle) {
 
 Window& WindowAt(int handle) {
   Window* w = FindWindow(handle);
-  if (w == nullptr) KitFatal("Window " + std::to_string(handle) + " not open");
+  if (w == nullptr) NotOpen(handle);
   return *w;
 }
 
 void CreateWindow(int handle, int rows, int cols, int attr, int frameType, int shadowSide,
                   int openEffect, int flags) {
-  if (handle < 1 || handle > kMaxWindowHandles)
-    KitFatal("Window " + std::to_string(handle) + " not open");
+  if (handle < 1 || handle > kMaxWindowHandles) NotOpen(handle);
   if (windowKit.windows[handle].exists) CloseWindow(handle);
   Window w;
   w.exists = true;
   w.frameType = std::clamp(frameType, 0, 31);
-  const int f = w.frameType != 0 ? 1 : 0;
-  w.outerRows = std::clamp(rows, 2 * f, 1000);
-  w.outerCols = std::clamp(cols, 2 * f, 1000);
+  const int f = FrameThickness(w);
+  w.outerRows = std::clamp(rows, 2 * f, kMaxWindowSide);
+  w.outerCols = std::clamp(cols, 2 * f, kMaxWindowSide);
   w.imageRows = w.outerRows - 2 * f;
   w.imageCols = w.outerCols - 2 * f;
   w.attr = static_cast<std::uint8_t>(attr);
   try {
     w.image.assign(static_cast<std::size_t>(w.imageRows) * static_cast<std::size_t>(w.imageCols),
                    Cell{' ', w.attr});
-  } catch (const std::exception&) {
+  } catch (const std::bad_alloc&) {
     KitFatal("Not enough memory for the window kit");
   }
   w.shadowSide = std::clamp(shadowSide, 0, 3);
@@ -190,8 +156,7 @@ void CreateWindow(int handle, int rows, int cols, int attr, int frameType, int s
 
 void ShowWindow(int handle, int row, int col, int height, int width) {
   Window& w = WindowAt(handle);
-  const bool already = w.shown;
-  if (!already && static_cast<int>(windowKit.shown.size()) >= kMaxShownWindows)
+  if (!w.shown && static_cast<int>(windowKit.shown.size()) >= kMaxShownWindows)
     KitFatal("Too many windows on stack");
   w.visibleRows = (height <= 0 || height > w.outerRows) ? w.outerRows : height;
   w.visibleCols = (width <= 0 || width > w.outerCols) ? w.outerCols : width;
@@ -199,7 +164,8 @@ void ShowWindow(int handle, int row, int col, int height, int width) {
   w.visibleCols = std::min(w.visibleCols, kScreenCols);
   w.row = row <= 0 ? (kScreenRows - w.visibleRows) / 2 + 1 : std::min(row, kScreenRows);
   w.col = col <= 0 ? (kScreenCols - w.visibleCols) / 2 + 1 : std::min(col, kScreenCols);
-  if (already) RemoveFromStack(handle);
+  ClampView(w);
+  if (w.shown) RemoveFromStack(handle);
   w.shown = true;
   PushOnStack(handle);
   windowKit.current = handle;
@@ -227,6 +193,7 @@ void SelectWindow(int handle) {
 
 int CurrentWindow() { return windowKit.current; }
 
+// The screen is composed afresh for every frame, so there is nothing to redraw.
 void RefreshWindow(int handle) { WindowAt(handle); }
 
 void ClearWindow(int handle) {
@@ -236,35 +203,38 @@ void ClearWindow(int handle) {
 
 void ScrollWindowTo(int handle, int row, int col) {
   Window& w = WindowAt(handle);
-  const int f = FrameThickness(w);
-  const int maxRow = std::max(0, w.imageRows - (w.visibleRows - 2 * f));
-  const int maxCol = std::max(0, w.imageCols - (w.visibleCols - 2 * f));
-  w.viewRow = std::clamp(row - 1, 0, maxRow);
-  w.viewCol = std::clamp(col - 1, 0, maxCol);
+  w.viewRow = row - 1;
+  w.viewCol = col - 1;
+  ClampView(w);
 }
 
 void SetWindowTitle(int handle, int position, std::string_view title) {
   Window& w = WindowAt(handle);
   w.title = std::string(title);
-  w.titlePosition = std::clamp(position, 0, 6);
+  w.titlePosition = position >= 1 && position <= 6 ? position : 0;
 }
 
 void SetWindowModal(int handle, bool modal) { WindowAt(handle).modal = modal; }
 
+void PrintAtWindow(int handle, int row, int col, int attr, std::string_view text) {
+  Window& w = WindowAt(handle);
+  PutCells(w.image, w.imageRows, w.imageCols, row, col, attr, text);
+}
+
 void PrintAt(int row, int col, int attr, std::string_view text) {
-  PutText(WindowAt(windowKit.current), row, col, attr, text);
+  PrintAtWindow(windowKit.current, row, col, attr, text);
 }
 
 void PrintAtDefault(int row, int col, std::string_view text) {
-  Window& w = WindowAt(windowKit.current);
-  PutText(w, row, col, w.attr, text);
+  const Window& w = WindowAt(windowKit.current);
+  PrintAtWindow(windowKit.current, row, col, w.attr, text);
 }
 
 void PrintCentered(int row, int attr, std::string_view text) {
-  Window& w = WindowAt(windowKit.current);
+  const Window& w = WindowAt(windowKit.current);
   const long long len = static_cast<long long>(text.size());
   const long long col = len >= w.imageCols ? 1 : (w.imageCols - len) / 2 + 1;
-  PutText(w, row, static_cast<int>(col), attr, text);
+  PrintAtWindow(windowKit.current, row, static_cast<int>(col), attr, text);
 }
 
 void PrintNumberAt(int row, int col, int attr, std::string_view picture, double value) {
@@ -277,6 +247,19 @@ void SetWindowCursor(int handle, int row, int col, bool visible, bool underline)
   w.cursorCol = col;
   w.cursorVisible = visible;
   w.cursorUnderline = underline;
+}
+
+void SetWindowOverlay(int handle, int rows) {
+  Window& w = WindowAt(handle);
+  w.overlayRows = std::clamp(rows, 0, w.imageRows);
+  w.overlay.assign(static_cast<std::size_t>(w.overlayRows) * static_cast<std::size_t>(w.imageCols),
+                   Cell{' ', w.attr});
+  ClampView(w);
+}
+
+void PrintOverlayAt(int handle, int row, int col, int attr, std::string_view text) {
+  Window& w = WindowAt(handle);
+  PutCells(w.overlay, w.overlayRows, w.imageCols, row, col, attr, text);
 }
 
 const std::vector<int>& ShownWindows() { return windowKit.shown; }
@@ -293,11 +276,11 @@ int WindowAtScreen(int row, int col) {
 }
 
 bool InsideToScreen(const Window& w, int row, int col, int& screenRow, int& screenCol) {
-  const int f = FrameThickness(w);
+  if (row < 1 || col < 1 || row > w.imageRows || col > w.imageCols) return false;
   const int r = row - 1 - w.viewRow;
   const int c = col - 1 - w.viewCol;
-  if (row < 1 || col < 1 || row > w.imageRows || col > w.imageCols) return false;
-  if (r < 0 || c < 0 || r >= w.visibleRows - 2 * f || c >= w.visibleCols - 2 * f) return false;
+  if (r < 0 || c < 0 || r >= ViewRows(w) || c >= ViewCols(w)) return false;
+  const int f = FrameThickness(w);
   screenRow = w.row + f + r;
   screenCol = w.col + f + c;
   return screenRow >= 1 && screenRow <= kScreenRows && screenCol >= 1 && screenCol <= kScreenCols;
@@ -307,12 +290,10 @@ bool ScreenToInside(const Window& w, int screenRow, int screenCol, int& row, int
   const int f = FrameThickness(w);
   const int r = screenRow - w.row - f;
   const int c = screenCol - w.col - f;
-  if (r < 0 || c < 0 || r >= w.visibleRows - 2 * f || c >= w.visibleCols - 2 * f) return false;
+  if (r < 0 || c < 0 || r >= ViewRows(w) || c >= ViewCols(w)) return false;
   row = r + 1 + w.viewRow;
   col = c + 1 + w.viewCol;
   return row <= w.imageRows && col <= w.imageCols;
 }
-
-ScreenImage& BaseLayer() { return windowKit.base; }
 
 }  // namespace tally

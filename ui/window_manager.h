@@ -45,6 +45,10 @@ struct Window {
   int cursorRow = 1, cursorCol = 1;      // inside the window
   bool cursorVisible = false;
   bool cursorUnderline = false;
+  // Rows at the bottom of the visible inside that stay put while the view
+  // scrolls (the help viewer's status line): overlayRows x imageCols cells.
+  int overlayRows = 0;
+  std::vector<Cell> overlay;
 };
 
 // Start-up: capacities and a blank screen.
@@ -94,6 +98,12 @@ void PrintCentered(int row, int attr, std::string_view text);
 void PrintNumberAt(int row, int col, int attr, std::string_view picture, double value);
 std::string FormatNumberPicture(std::string_view picture, double value);
 void SetWindowCursor(int handle, int row, int col, bool visible, bool underline);
+// Writes a window's image whether or not it is current (the status clock in a window).
+void PrintAtWindow(int handle, int row, int col, int attr, std::string_view text);
+// The fixed bottom rows of a window (0 removes them); rows count from 1 at
+// the overlay's top, columns from the first cell inside the frame.
+void SetWindowOverlay(int handle, int rows);
+void PrintOverlayAt(int handle, int row, int col, int attr, std::string_view text);
 
 // For the kit's own modules.
 Window& WindowAt(int handle);  // fatal "Window n not open" when it does not exist
@@ -103,8 +113,15 @@ int TopWindow();                         // 0 when none is shown
 int WindowAtScreen(int row, int col);    // topmost shown window covering the cell, 0 none
 // Screen cell of a window's inside position, taking the view into account.
 bool InsideToScreen(const Window& w, int row, int col, int& screenRow, int& screenCol);
-// The reverse: the image position shown at a screen cell; false on the frame or outside.
+// The reverse: the image position shown at a screen cell; false on the frame,
+// the overlay or outside.
 bool ScreenToInside(const Window& w, int screenRow, int screenCol, int& row, int& col);
+// Rows of the image the window shows at once (inside, less the overlay).
+int ViewRows(const Window& w);
+int ViewCols(const Window& w);
+// What the window's own furniture under a screen cell is: the close box gives
+// event::Esc, the vertical scroll bar event::WindowScroll*, 0 anything else.
+int WindowFurnitureAt(const Window& w, int screenRow, int screenCol);
 void Compose(ScreenImage& out, CursorState& cursor);  // base layer and windows, mono-mapped
 ScreenImage& BaseLayer();
 void BlitWindowToBase(int handle);  // paints a window's look into the base layer
