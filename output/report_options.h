@@ -1,0 +1,24 @@
+#pragma once
+// What the report options form edits in place: copies, destination, the
+// output file name and the form's status word, back to back.
+#include <cstddef>
+#include <cstdint>
+
+namespace tally {
+
+#pragma pack(push, 1)
+struct ReportOptions {
+  std::int16_t copies;
+  std::int16_t destination;  // 1 printer, 2 file
+  char fileName[12];         // blank-padded
+  std::int16_t formStatus;   // 1 editing, -1 OK, -2 Cancel, -3 Help
+};
+#pragma pack(pop)
+
+static_assert(sizeof(ReportOptions) == 18);
+static_assert(offsetof(ReportOptions, copies) == 0);
+static_assert(offsetof(ReportOptions, destination) == 2);
+static_assert(offsetof(ReportOptions, fileName) == 4);
+static_assert(offsetof(ReportOptions, formStatus) == 16);
+
+}  // namespace tally
