@@ -4,6 +4,7 @@
 
 #include "ui/display.h"
 #include "ui/events.h"
+#include "ui/key_codes.h"
 #include "ui/mouse_regions.h"
 #include "ui/window_manager.h"
 
@@ -116,8 +117,24 @@ int ItemWithHotLetter(const Menu& menu, char letter) {
   if (want == ' ' || want == 0) return 0;
   const int n = std::clamp(menu.itemCount, 0, kMenuItems);
   for (int i = 1; i <= n; ++i)
-    if (UpperLetter(static_cast<unsigned char>(menu.items[i].hotLetter)) == want) return i;
+    if (IsSelectable(menu.items[i]) &&
+        UpperLetter(static_cast<unsigned char>(menu.items[i].hotLetter)) == want)
+      return i;
   return 0;
+}
+
+char AltLetterOf(const InputEvent& in) {
+  if (in.kind != InputKind::Key) return 0;
+  if (const char l = LetterOfAltKey(in.key); l != 0) return UpperLetter(static_cast<unsigned char>(l));
+  if ((in.mods & mods::Alt) != 0 && in.key > ' ' && in.key < 127)
+    return UpperLetter(static_cast<unsigned char>(in.key));
+  return 0;
+}
+
+char PlainLetterOf(const InputEvent& in) {
+  if (in.kind != InputKind::Key || (in.mods & mods::Alt) != 0) return 0;
+  if (in.key <= ' ' || in.key > 255 || in.key == 127) return 0;
+  return UpperLetter(static_cast<unsigned char>(in.key));
 }
 
 bool ModalWindowShown() {

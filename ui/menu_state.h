@@ -2,6 +2,7 @@
 // The menu module's own state and the helpers its files share. Not for use
 // outside the menu files.
 #include <cstdint>
+#include <string>
 
 #include "ui/input_event.h"
 #include "ui/menus.h"
@@ -29,6 +30,7 @@ struct OpenPopUp {
   int window = 0;
   int item = 0;  // highlighted, 0 none
   int lettersChoose = 0;
+  bool tracking = false;  // the left button went down on one of its items
 };
 
 struct MenuKit {
@@ -41,7 +43,9 @@ struct MenuKit {
   int lettersChoose = 0;
   int stayOpen = 0;
   int pullDownWindow = 0;  // window of the open pull-down, 0 none
-  bool mouseTracking = false;  // the left button went down on the bar or an open pull-down
+  int savedHelpScreen = 0;  // the help screen in force before the bar was activated
+  bool mouseTracking = false;  // the left button went down while the bar was in use
+  int openAtPress = 0;         // the menu that was open when the button went down
   OpenPopUp popUp;
 };
 
@@ -51,10 +55,19 @@ bool IsSelectable(const MenuItem& item);
 // The first selectable item after (step 1) or before (step -1) `from`,
 // wrapping; 0 when the menu has none.
 int NextSelectable(const Menu& menu, int from, int step);
-// The first item whose hot letter matches (upper case); 0 when none.
+// The first selectable item whose hot letter matches (upper case); 0 when none.
 int ItemWithHotLetter(const Menu& menu, char letter);
 char UpperLetter(int ch);
+// The letter of Alt with a letter, in either form a screen reports it; 0 otherwise.
+char AltLetterOf(const InputEvent& in);
+// A plain typed character (no Alt), upper-cased; 0 otherwise.
+char PlainLetterOf(const InputEvent& in);
 
+// Styles 0 and 9..12 have no side lines: their separators stay inside and
+// the highlighted item gets a pointer at the left.
+bool MenuStyleHasSideLines(int style);
+// Where the hot letter shows in a text (first match, upper case); -1 none.
+int HotLetterColumn(const std::string& text, char hot);
 // Paints a menu's items into its window's image (pull-down or pop-up look).
 void DrawMenuItems(int window, const Menu& menu, int highlighted, bool popUp);
 
