@@ -16,7 +16,8 @@ namespace tally {
 DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
   CheckInjectedFault("open", name);
   const std::string path = HostPath(name);
-  int flags = O_CLOEXEC;
+  // Non-blocking only so that a FIFO under a data file's name cannot hang the open.
+  int flags = O_CLOEXEC | O_NONBLOCK;
   switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
     case Mode::ReadWrite: flags |= O_RDWR | O_CREAT; break;
@@ -26,13 +27,20 @@ DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
   do {
     fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) ThrowErrno(errno, "open", name);
+  if (fd < 0) ThrowFileErrno(errno, "open", name, path);
+  // Only regular files: a directory or a device under a data file's name is
+  // a path/file access error.
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : (errno != 0 ? errno : EIO);
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
     ::close(fd);
     ThrowErrno(err, "open", name);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowErrno(EISDIR, "open", name);
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   fd_ = fd;
   // A truncated file is a write, whatever follows.
   written_ = mode == Mode::Create;

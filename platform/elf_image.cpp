@@ -77,8 +77,8 @@ std::uint64_t ElfImageSize(const std::string& path) {
   CheckInjectedFault("open", path);
   ElfReader elf;
   elf.path = path;
-  elf.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (elf.fd < 0) ThrowErrno(errno, "open", path);
+  elf.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);  // a FIFO must not hang
+  if (elf.fd < 0) ThrowFileErrno(errno, "open", path, path);
   struct stat st {};
   if (::fstat(elf.fd, &st) != 0) ThrowErrno(errno, "stat", path);
   if (!S_ISREG(st.st_mode)) ThrowErrno(EISDIR, "open", path);

@@ -1,5 +1,7 @@
 #include "platform/failure.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -35,6 +37,20 @@ int FailureCodeOfErrno(int err) {
 
 void ThrowErrno(int err, const std::string& operation, const std::string& name) {
   throw Failure(FailureCodeOfErrno(err), operation + " " + name + ": " + std::strerror(err));
+}
+
+void ThrowFileErrno(int err, const std::string& operation, const std::string& name,
+                    const std::string& path) {
+  if (err == ENOENT) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash != 0) {
+      struct stat st {};
+      const std::string directory = path.substr(0, slash);
+      if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        throw Failure(code::PathNotFound, operation + " " + name + ": path not found");
+    }
+  }
+  ThrowErrno(err, operation, name);
 }
 
 }  // namespace tally

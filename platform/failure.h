@@ -46,5 +46,9 @@ int FailureCodeOfErrno(int err);
 
 // Throws Failure for errno `err`, naming the operation and the file.
 [[noreturn]] void ThrowErrno(int err, const std::string& operation, const std::string& name);
+// As ThrowErrno for a failure on host file `path`: a missing file whose
+// directory is missing too is "path not found" (76), as DOS told them apart.
+[[noreturn]] void ThrowFileErrno(int err, const std::string& operation, const std::string& name,
+                                 const std::string& path);
 
 }  // namespace tally

@@ -24,6 +24,15 @@ void DiscardCopy(DosFile& out, const std::string& target) {
   }
 }
 
+// A missing source is "file not found"; a missing directory on either side "path not found".
+[[noreturn]] void RenameFailed(int err, const std::string& from, const std::string& to,
+                               const std::string& source, const std::string& target) {
+  const std::string what = from + " to " + to;
+  struct stat st {};
+  if (err == ENOENT && ::lstat(source.c_str(), &st) == 0) ThrowFileErrno(err, "rename", what, target);
+  ThrowFileErrno(err, "rename", what, source);
+}
+
 }  // namespace
 
 bool FileExists(const std::string& name) {
@@ -56,7 +65,7 @@ void DeleteFile(const std::string& name) {
   const std::string path = HostPath(name);
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "delete", name);
-  if (::unlink(path.c_str()) != 0) ThrowErrno(errno, "delete", name);
+  if (::unlink(path.c_str()) != 0) ThrowFileErrno(errno, "delete", name, path);
 }
 
 int DeleteFiles(std::string_view pattern) {
@@ -78,12 +87,12 @@ void RenameFile(const std::string& from, const std::string& to) {
   // DOS refused to rename onto an existing name; so do we, rather than lose it.
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
     return;
-  if (errno != EINVAL && errno != ENOSYS) ThrowErrno(errno, "rename", from + " to " + to);
+  if (errno != EINVAL && errno != ENOSYS) RenameFailed(errno, from, to, source, target);
   // A file system without the atomic form: check, then rename.
   struct stat st {};
   if (::lstat(target.c_str(), &st) == 0) ThrowErrno(EEXIST, "rename", from + " to " + to);
   if (::rename(source.c_str(), target.c_str()) != 0)
-    ThrowErrno(errno, "rename", from + " to " + to);
+    RenameFailed(errno, from, to, source, target);
 }
 
 int CopyFile(const std::string& source, const std::string& target) {

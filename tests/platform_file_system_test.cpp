@@ -1,0 +1,179 @@
+// Real file-system limits: free space, a full disk and a read-only one, on
+// small tmpfs mounts made for the test. Where mounting is not allowed the
+// tests are skipped.
+#include <sched.h>
+#include <stdlib.h>
+#include <sys/mount.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/dos_files.h"
+#include "platform/executable.h"
+#include "platform/failure.h"
+#include "tests/support/temp_dir.h"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+
+int FailureCode(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code();
+  }
+  return 0;
+}
+
+// Mounts made here stay in this process's own namespace and vanish with it.
+bool PrivateMounts() {
+  static const bool ok = [] {
+    if (::unshare(CLONE_NEWNS) != 0) return false;
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  }();
+  return ok;
+}
+
+// A tmpfs of a given size at a fresh directory.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const fs::path& at, const std::string& size) : path_(at), options_("size=" + size) {
+    fs::create_directory(at);
+    mounted_ = PrivateMounts() &&
+               ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options_.c_str()) == 0;
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+  bool mounted() const { return mounted_; }
+  bool makeReadOnly() {
+    return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                   options_.c_str()) == 0;
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+  std::string options_;
+  bool mounted_ = false;
+};
+
+// The current directory for a scope.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(previous_); }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+#define REQUIRE_MOUNTED(disk) \
+  if (!(disk).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
+
+constexpr std::uint64_t kKiB = 1024;
+
+TEST(FileSystem, DiskFreeIsTheFreeSpaceOfTheCurrentDirectory) {
+  testing::TempDir dir;
+  SmallFileSystem disk(dir.path() / "disk", "1m");
+  REQUIRE_MOUNTED(disk);
+  InDirectory here(dir.path() / "disk");
+  EXPECT_EQ(DiskFree(0), 1024 * kKiB);
+  {
+    DosFile file("VIDEOFLE.TLD", DosFile::Mode::Create);
+    const std::vector<char> block(256 * kKiB, 'x');
+    file.writeAt(0, block.data(), block.size());
+  }
+  EXPECT_EQ(DiskFree(0), 768 * kKiB);
+  DeleteFile("VIDEOFLE.TLD");
+  EXPECT_EQ(DiskFree(0), 1024 * kKiB);
+}
+
+TEST(FileSystem, DiskFreeDoesNotWrapAtFourGigabytes) {
+  testing::TempDir dir;
+  SmallFileSystem disk(dir.path() / "disk", "6g");  // tmpfs takes no memory until written
+  REQUIRE_MOUNTED(disk);
+  InDirectory here(dir.path() / "disk");
+  EXPECT_EQ(DiskFree(0), 6ull * 1024 * 1024 * kKiB);
+}
+
+TEST(FileSystem, DiskFreeOfAFloppyDrive) {
+  testing::TempDir dir;
+  SmallFileSystem floppy(dir.path() / "floppy", "1440k");
+  REQUIRE_MOUNTED(floppy);
+  const char* old = std::getenv("TALLY_DRIVE_A");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  ::setenv("TALLY_DRIVE_A", (dir.path() / "floppy").c_str(), 1);
+  const std::uint64_t free = DiskFree(1);
+  if (saved)
+    ::setenv("TALLY_DRIVE_A", saved->c_str(), 1);
+  else
+    ::unsetenv("TALLY_DRIVE_A");
+  EXPECT_EQ(free, 1440 * kKiB);
+}
+
+TEST(FileSystem, AFullDiskIsDiskFull) {
+  testing::TempDir dir;
+  SmallFileSystem disk(dir.path() / "disk", "64k");
+  REQUIRE_MOUNTED(disk);
+  const std::string big(256 * kKiB, 'r');
+  dir.write("BIG.TLD", big);
+  {
+    InDirectory here(dir.path() / "disk");
+    DosFile file("VIDEOFLE.TLD", DosFile::Mode::Create);
+    EXPECT_EQ(FailureCode([&] { file.writeAt(0, big.data(), big.size()); }), code::DiskFull);
+  }
+  // The copy to a full floppy is the error handler's, and leaves no half file.
+  const std::string target = disk.file("BIG.TLD");
+  EXPECT_EQ(FailureCode([&] { CopyFile("BIG.TLD", target); }), code::DiskFull);
+  EXPECT_FALSE(fs::exists(target));
+}
+
+TEST(FileSystem, AReadOnlyDiskRefusesEveryChange) {
+  testing::TempDir dir;
+  SmallFileSystem disk(dir.path() / "disk", "1m");
+  REQUIRE_MOUNTED(disk);
+  fs::copy_file("/bin/true", disk.file("tally"));
+  {
+    InDirectory here(dir.path() / "disk");
+    DosFile file("VIDEOFLE.TLD", DosFile::Mode::Create);
+    file.writeAt(0, "records", 7);
+  }
+  ASSERT_TRUE(disk.makeReadOnly());
+  InDirectory here(dir.path() / "disk");
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+  };
+  const Case cases[] = {
+      {"create", [] { DosFile f("NEW.TLD", DosFile::Mode::Create); }},
+      {"open for writing", [] { DosFile f("VIDEOFLE.TLD", DosFile::Mode::ReadWrite); }},
+      {"delete", [] { DeleteFile("VIDEOFLE.TLD"); }},
+      {"rename", [] { RenameFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
+      {"trailer", [] { WriteTrailer("tally", TrailerBytes {}); }},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureCode(c.action), code::PermissionDenied) << c.what;
+  // Reading still works and nothing changed.
+  const std::vector<std::uint8_t> bytes = ReadWholeFile("VIDEOFLE.TLD");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "records");
+  EXPECT_EQ(fs::file_size("tally"), fs::file_size("/bin/true"));
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VIDEOFLE.TLD", "tally"}));
+}
+
+}  // namespace
+}  // namespace tally
