@@ -80,7 +80,13 @@ TrailerBytes ReadTrailer(const std::string& path) {
   return trailer;
 }
 
-void WriteTrailer(const std::string& path, const TrailerBytes& trailer) {
+void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
+  // Through a symbolic link, the file itself is replaced, not the link.
+  std::string path = given;
+  if (char* real = ::realpath(given.c_str(), nullptr)) {
+    path = real;
+    std::free(real);
+  }
   const std::uint64_t image = ElfImageSize(path);
   CheckInjectedFault("open", path);
   Fd source;

@@ -236,6 +236,15 @@ TEST_F(Executable, WriteTrailerReplacesTheOldOneAndKeepsWhatFollows) {
   EXPECT_EQ(dir.read("tally"), image + std::string(trailer.begin(), trailer.end()));
 }
 
+TEST_F(Executable, WriteTrailerThroughALinkReplacesTheFileNotTheLink) {
+  const std::string path = CopyOfTrue();
+  fs::create_symlink("tally", dir.path() / "link");
+  const TrailerBytes trailer = Trailer("1111111111111111111111111111");
+  WriteTrailer((dir.path() / "link").string(), trailer);
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+  EXPECT_EQ(ReadTrailer(path), trailer);
+}
+
 TEST_F(Executable, AFailedWriteLeavesTheOriginalAndNoStrayFile) {
   const std::string path = CopyOfTrue();
   const std::string before = dir.read("tally") + std::string(28, '0') + "\r\n";
