@@ -43,7 +43,8 @@ class DosFile {
 bool FileExists(const std::string& name);
 std::vector<std::uint8_t> ReadWholeFile(const std::string& name);
 void DeleteFile(const std::string& name);
-// Deletes every file of the current directory matching a DOS pattern; returns how many.
+// Deletes every file of the current directory (or of the drive and directory
+// the pattern names, "A:*.TLD") matching a DOS pattern; returns how many.
 int DeleteFiles(std::string_view pattern);
 // An existing target is not replaced: Failure 58, as DOS answered.
 void RenameFile(const std::string& from, const std::string& to);
