@@ -27,7 +27,8 @@ std::string FormatNumberPicture(std::string_view picture, double value) {
   for (; pos < picture.size(); ++pos) {
     const char c = picture[pos];
     if (c == '#') {
-      (point ? decimals : intPositions)++;
+      if (point && decimals < 15) ++decimals;
+      if (!point) ++intPositions;
     } else if (c == ',' && !point) {
       comma = true;
       ++intPositions;
@@ -40,11 +41,17 @@ std::string FormatNumberPicture(std::string_view picture, double value) {
   const std::string suffix(picture.substr(pos));
   if (!std::isfinite(value)) value = 0;
   const bool negative = std::signbit(value) && std::fabs(value) >= 0.5 * std::pow(10.0, -decimals);
+  // Halves round away from zero; the scaled value is printed whole so that
+  // printf's own rounding of halves to even never applies.
+  const double scaled = std::round(std::fabs(value) * std::pow(10.0, decimals));
+  if (!std::isfinite(scaled) || scaled >= 1e300) return prefix + "%" + suffix;
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(value));
+  std::snprintf(buf, sizeof buf, "%.0f", scaled);
   std::string digits(buf);
-  std::string intPart = digits.substr(0, digits.find('.'));
-  std::string fracPart = point && decimals > 0 ? digits.substr(digits.find('.') + 1) : "";
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, static_cast<std::size_t>(decimals + 1) - digits.size(), '0');
+  std::string intPart = digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+  std::string fracPart = point ? digits.substr(digits.size() - static_cast<std::size_t>(decimals)) : "";
   if (intPart == "0" && intPositions == 0) intPart.clear();
   if (comma) {
     std::string grouped;
@@ -56,8 +63,8 @@ std::string FormatNumberPicture(std::string_view picture, double value) {
     intPart = grouped;
   }
   std::string body = intPart;
-  if (negative) body.insert(0, "-");
   if (dollar) body.insert(0, "$");
+  if (negative) body.insert(0, "-");
   const int field = intPositions + (dollar ? 1 : 0);
   std::string out;
   if (static_cast<int>(body.size()) > field) {

@@ -1,0 +1,326 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/dos_clock.h"
+#include "tests/support/headless_kit.h"
+#include "ui/events.h"
+#include "ui/headless_screen.h"
+#include "ui/key_codes.h"
+#include "ui/window_manager.h"
+
+namespace tally {
+namespace {
+
+using testing::Present;
+using testing::TextAt;
+
+class EventsTest : public testing::HeadlessKit {
+ protected:
+  void TearDown() override {
+    SetHostClockForTesting(std::nullopt);
+    ResetClockOffsetForTesting();
+    HeadlessKit::TearDown();
+  }
+};
+
+TEST_F(EventsTest, KeysMapToTheirEvents) {
+  struct Case {
+    std::uint16_t key;
+    int event;
+  };
+  const std::vector<Case> cases = {
+      {key::Enter, 15},    {key::Esc, 16},   {key::F1, 18},    {key::Left, 101},
+      {key::Right, 102},   {key::Up, 103},   {key::Down, 104}, {key::PgUp, 105},
+      {key::PgDn, 106},    {key::Home, 107}, {key::End, 108},  {key::Ins, 109},
+      {key::Del, 110},     {key::CtrlHome, 111}, {key::CtrlEnd, 112},
+      {'a', 1},            {key::F3, 1},     {key::Tab, 1},    {key::CtrlLeft, 1},
+      {static_cast<std::uint16_t>(0xE1), 1},
+  };
+  for (const Case& c : cases) HeadlessPushKey(c.key);
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetEvent(0), c.event) << "key " << c.key;
+    EXPECT_EQ(GetEvent(1), c.key) << "key " << c.key;
+    EXPECT_EQ(LastKey(), c.key);
+  }
+}
+
+TEST_F(EventsTest, MouseButtonsAndReleasesMapToTheirEvents) {
+  HeadlessPush(MouseInput(MouseAction::Press, 10, 10, MouseButton::Right));
+  HeadlessPush(MouseInput(MouseAction::Release, 10, 10, MouseButton::Right));
+  HeadlessPushClick(12, 12);  // a left click on nothing reports nothing
+  HeadlessPushKey(key::Enter);
+  EXPECT_EQ(GetEvent(0), event::RightButton);
+  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(HeadlessPending(), 0u);
+}
+
+TEST_F(EventsTest, IdleTimerFiresAfterItsTicksOfVirtualTime) {
+  struct Case {
+    int ticks;
+    std::uint64_t atLeastMs, atMostMs;
+  };
+  const std::vector<Case> cases = {{1, 54, 56}, {18, 988, 990}, {2, 109, 111}, {182, 9999, 10001}};
+  for (const Case& c : cases) {
+    HeadlessReset();
+    SetIdleTimer(c.ticks);
+    EXPECT_EQ(GetEvent(0), event::Idle) << c.ticks;
+    EXPECT_GE(HeadlessClockMs(), c.atLeastMs) << c.ticks;
+    EXPECT_LE(HeadlessClockMs(), c.atMostMs) << c.ticks;
+  }
+}
+
+TEST_F(EventsTest, IdleTimerNeverDelaysPendingInput) {
+  SetIdleTimer(1);
+  HeadlessPushText("ab");
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(HeadlessClockMs(), 0u);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  // A key that arrives before the tick is over wins over the idle event.
+  HeadlessPushDelay(30);
+  HeadlessPushKey(key::Enter);
+  const std::uint64_t before = HeadlessClockMs();
+  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(HeadlessClockMs() - before, 30u);
+  // One that comes later finds the idle event first.
+  HeadlessPushDelay(200);
+  HeadlessPushKey(key::Enter);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(GetEvent(0), event::Enter);
+}
+
+TEST_F(EventsTest, WithoutIdleTimerTheWaitEndsOnlyWithTheScript) {
+  HeadlessSetIdleLimit(5000);
+  HeadlessPushDelay(3000);
+  HeadlessPushKey('x');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(HeadlessClockMs(), 3000u);
+  EXPECT_THROW(GetEvent(0), HeadlessScriptEnded);
+  EXPECT_GE(HeadlessClockMs(), 8000u);
+  SetIdleTimer(0);
+  EXPECT_THROW(GetEvent(0), HeadlessScriptEnded);
+}
+
+TEST_F(EventsTest, HotKeysReportTheirId) {
+  SetHotKey(1, std::string("\0<", 2));  // F2
+  SetHotKey(3, "x");
+  HeadlessPushKey(key::F2);
+  HeadlessPushKey('x');
+  HeadlessPushKey('y');
+  EXPECT_EQ(GetEvent(0), event::HotKey);
+  EXPECT_EQ(GetEvent(19), 1);
+  EXPECT_EQ(GetEvent(0), event::HotKey);
+  EXPECT_EQ(GetEvent(19), 3);
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(1), 'y');
+
+  SetHotKey(1, "");
+  HeadlessPushKey(key::F2);
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(19), 3);  // the detail stays that of the last hot key
+
+  SetHotKey(2, std::string("\0;", 2));  // F1 taken as a hot key before the plain mapping
+  HeadlessPushKey(key::F1);
+  EXPECT_EQ(GetEvent(0), event::HotKey);
+  EXPECT_EQ(GetEvent(19), 2);
+  SetHotKey(0, "z");   // ids out of range are ignored
+  SetHotKey(99, "z");
+  HeadlessPushKey('z');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+}
+
+std::string ExpectedText(std::int64_t seconds, const char* format) {
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, format, &tm);
+  return buf;
+}
+
+TEST_F(EventsTest, StatusClockAndDateKeepCurrent) {
+  const std::int64_t start = 1700000000;  // a Tuesday in November 2023
+  SetHostClockForTesting(start * 1000000);
+  ShowDate(0, 25, 60, 0x70, true);
+  ShowClock(0, 25, 72, 0x70, true);
+  Present();
+  EXPECT_EQ(TextAt(25, 60, 10), ExpectedText(start, "%m-%d-%Y"));
+  EXPECT_EQ(TextAt(25, 72, 8), ExpectedText(start, "%H:%M:%S"));
+  EXPECT_EQ(testing::AttrAt(25, 72), 0x70);
+
+  // The clock is redrawn while the kit waits, without any input.
+  SetHostClockForTesting((start + 1) * 1000000);
+  SetIdleTimer(18);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(TextAt(25, 72, 8), ExpectedText(start + 1, "%H:%M:%S"));
+
+  // The program's own clock offset shows as well.
+  ASSERT_EQ(SetTime(13, 45, 7, 0), 0);
+  ASSERT_EQ(SetDate(24, 12, 1999), 0);
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(TextAt(25, 72, 8), "13:45:07");
+  EXPECT_EQ(TextAt(25, 60, 10), "12-24-1999");
+
+  ShowClock(0, 25, 72, 0x70, false);
+  WriteText(25, 72, 0x70, "        ");
+  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(TextAt(25, 72, 8), "        ");
+}
+
+TEST_F(EventsTest, ClockCanLiveInAWindow) {
+  SetHostClockForTesting(std::int64_t{1700000000} * 1000000);
+  CreateWindow(2, 5, 20, 0x1F, 1, 0, 0, 0);
+  ShowWindow(2, 3, 3, 5, 20);
+  CreateWindow(1, 3, 10, 0x1F, 1, 0, 0, 0);  // current, hidden
+  ShowClock(2, 1, 2, 0x1E, true);
+  Present();
+  EXPECT_EQ(TextAt(4, 5, 8), ExpectedText(1700000000, "%H:%M:%S"));
+  EXPECT_EQ(CurrentWindow(), 1);
+  CloseWindow(2);
+  Present();  // a closed window takes its clock along, harmlessly
+  EXPECT_EQ(TextAt(4, 5, 8), "        ");
+}
+
+TEST_F(EventsTest, CloseBoxClickIsEsc) {
+  CreateWindow(1, 8, 30, 0x1F, 1, 0, 0, wflag::CloseBox);
+  ShowWindow(1, 5, 10, 8, 30);
+  HeadlessPushClick(5, 12);
+  HeadlessPushKey('a');
+  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(GetEvent(0), event::OtherKey);  // the release went nowhere
+  // Without the flag the same cell is only the border.
+  CreateWindow(1, 8, 30, 0x1F, 1, 0, 0, 0);
+  ShowWindow(1, 5, 10, 8, 30);
+  HeadlessPushClick(5, 12);
+  HeadlessPushKey('b');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(1), 'b');
+}
+
+TEST_F(EventsTest, ScrollBarClicksReportWindowScrollEvents) {
+  CreateWindow(1, 60, 80, 0x70, 1, 0, 0, 8272);
+  ShowWindow(1, 1, 1, 24, 80);
+  ScrollWindowTo(1, 10, 1);
+  Present();
+  int thumb = 0;
+  for (int r = 3; r <= 22; ++r)
+    if (testing::CharAt(r, 80) == 178) thumb = r;
+  ASSERT_GT(thumb, 3);
+  ASSERT_LT(thumb, 22);
+  struct Case {
+    int row, col, event;
+  };
+  const std::vector<Case> cases = {{2, 80, 7}, {23, 80, 8}, {3, 80, 9}, {22, 80, 10}};
+  for (const Case& c : cases) {
+    HeadlessPushClick(c.row, c.col);
+    EXPECT_EQ(GetEvent(0), c.event) << c.row;
+  }
+  HeadlessPushClick(thumb, 80);
+  HeadlessPushClick(10, 40);
+  HeadlessPushKey(key::Esc);
+  EXPECT_EQ(GetEvent(0), event::Esc);
+}
+
+TEST_F(EventsTest, ModalWindowRefusesClicksElsewhere) {
+  CreateWindow(1, 10, 40, 0x1F, 1, 0, 0, wflag::CloseBox | wflag::ClickToFront);
+  ShowWindow(1, 2, 2, 10, 40);
+  CreateWindow(2, 7, 30, 0x70, 1, 1, 0, 0);
+  ShowWindow(2, 0, 0, 7, 30);
+  SetWindowModal(2, true);
+  HeadlessPushClick(2, 4);  // the lower window's close box
+  HeadlessPush(MouseInput(MouseAction::Press, 24, 70, MouseButton::Right));
+  HeadlessPushKey(key::Enter);
+  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(TopWindow(), 2);
+  SetWindowModal(2, false);
+  HeadlessPushClick(2, 4);
+  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(TopWindow(), 1);  // click to front brought it up first
+}
+
+TEST_F(EventsTest, ClickBringsAClickToFrontWindowForward) {
+  CreateWindow(1, 10, 30, 0x1F, 1, 0, 0, wflag::ClickToFront);
+  ShowWindow(1, 2, 2, 10, 30);
+  CreateWindow(2, 10, 30, 0x2F, 1, 0, 0, 0);
+  ShowWindow(2, 6, 20, 10, 30);
+  HeadlessPushClick(3, 3);
+  HeadlessPushKey('q');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(TopWindow(), 1);
+  EXPECT_EQ(CurrentWindow(), 1);
+  HeadlessPushClick(14, 40);  // window 2 does not come forward by itself
+  HeadlessPushKey('q');
+  GetEvent(0);
+  EXPECT_EQ(TopWindow(), 1);
+}
+
+TEST_F(EventsTest, MovableWindowFollowsADragOfItsTopBorder) {
+  CreateWindow(1, 6, 20, 0x1F, 1, 0, 0, wflag::Movable);
+  ShowWindow(1, 5, 10, 6, 20);
+  HeadlessPush(MouseInput(MouseAction::Press, 5, 15));
+  HeadlessPush(MouseInput(MouseAction::Drag, 8, 30));
+  HeadlessPush(MouseInput(MouseAction::Release, 8, 30));
+  HeadlessPushKey(key::Enter);
+  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(WindowAt(1).row, 8);
+  EXPECT_EQ(WindowAt(1).col, 25);
+}
+
+TEST_F(EventsTest, KeyPendingPeeksAndDiscardTakes) {
+  std::uint16_t k = 0;
+  EXPECT_FALSE(KeyPending(k));
+  HeadlessPushKey('a');
+  HeadlessPushKey('b');
+  ASSERT_TRUE(KeyPending(k));
+  EXPECT_EQ(k, 'a');
+  ASSERT_TRUE(KeyPending(k));  // still the same key
+  EXPECT_EQ(k, 'a');
+  DiscardPendingKey();
+  ASSERT_TRUE(KeyPending(k));
+  EXPECT_EQ(k, 'b');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);  // the peeked key is not lost
+  EXPECT_EQ(GetEvent(1), 'b');
+  DiscardPendingKey();  // nothing pending: harmless
+  EXPECT_EQ(HeadlessClockMs(), 0u);
+}
+
+TEST_F(EventsTest, WaitForKeyStopsAtTheKeyOrTheTimeout) {
+  EXPECT_FALSE(WaitForKey(2000));
+  EXPECT_EQ(HeadlessClockMs(), 2000u);
+  HeadlessPushDelay(500);
+  HeadlessPushKey(key::Esc);
+  EXPECT_TRUE(WaitForKey(2000));
+  EXPECT_EQ(HeadlessClockMs(), 2500u);
+  EXPECT_EQ(LastKey(), key::Esc);
+  EXPECT_EQ(HeadlessPending(), 0u);
+}
+
+TEST_F(EventsTest, GetEventPresentsTheFrame) {
+  WriteText(10, 10, 0x4F, "drawn");
+  HeadlessPushKey('a');
+  EXPECT_EQ(testing::TextAt(10, 10, 5), "     ");
+  GetEvent(0);
+  EXPECT_EQ(testing::TextAt(10, 10, 5), "drawn");
+  EXPECT_GE(HeadlessFramesPresented(), 1);
+}
+
+TEST_F(EventsTest, DetailsOfOtherEventsAreKept) {
+  SetEventDetail(event::MenuChoice, 1005);
+  SetEventDetail(event::FocusMoved, 7);
+  SetEventDetail(0, 99);
+  SetEventDetail(100000, 99);
+  EXPECT_EQ(GetEvent(14), 1005);
+  EXPECT_EQ(GetEvent(14) % 100, 5);
+  EXPECT_EQ(GetEvent(13), 7);
+  EXPECT_EQ(GetEvent(100000), 0);
+  SetCurrentHelpScreen(42);
+  EXPECT_EQ(CurrentHelpScreen(), 42);
+}
+
+}  // namespace
+}  // namespace tally
