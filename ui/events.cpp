@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos_clock.h"
@@ -13,6 +14,7 @@
 #include "ui/form_engine.h"
 #include "ui/key_codes.h"
 #include "ui/menus.h"
+#include "ui/mouse_regions.h"
 #include "ui/window_manager.h"
 
 namespace tally {
@@ -22,6 +24,7 @@ namespace {
 constexpr int kMaxHotKeys = 20;
 constexpr int kSliceMs = 50;  // fine enough for a clock that shows seconds
 constexpr double kTicksPerSecond = 18.2;
+constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
 
 struct StatusDisplay {
   bool on = false;
@@ -41,6 +44,7 @@ struct EventState {
   bool swallowRelease = false;  // the press was the kit's own (close box, scroll bar, refused)
   int dragWindow = 0;           // a movable window being dragged by its top border
   int dragRowOffset = 0, dragColOffset = 0;
+  int terminationAnswers = 0;
 };
 EventState events;
 
@@ -184,6 +188,12 @@ int Dispatch(const InputEvent& in) {
       }
     }
   }
+  // "< Ok >" on a help page's status line closes it, like the close box, on release.
+  if (in.kind == InputKind::Mouse && in.action == MouseAction::Release &&
+      in.button == MouseButton::Left) {
+    const MouseRegion* r = FindMouseRegion(in.row, in.col);
+    if (r != nullptr && r->owner == region::HelpOk) return event::Esc;
+  }
   if (FormTakeInput(in, ev)) return ev;
   if (in.kind == InputKind::Key) {
     for (int id = 1; id <= kMaxHotKeys; ++id) {
@@ -199,6 +209,17 @@ int Dispatch(const InputEvent& in) {
       in.button == MouseButton::Right)
     return event::RightButton;
   return 0;
+}
+
+// Once termination is asked for, every wait ends with Esc so the loops
+// unwind to where the program saves; one that never ends is ended here.
+int TerminationEvent() {
+  if (events.terminationAnswers > 0) DisplayPause(kSliceMs);
+  if (++events.terminationAnswers > kTerminationGrace) {
+    CloseDisplay();
+    std::exit(1);
+  }
+  return event::Esc;
 }
 
 }  // namespace
@@ -218,6 +239,7 @@ int GetEvent(int n) {
     if (n < static_cast<int>(events.detail.size())) return events.detail[static_cast<std::size_t>(n)];
     return 0;
   }
+  if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
   const std::uint64_t due = start + IdleMs(events.idleTicks);
   for (;;) {
@@ -233,6 +255,7 @@ int GetEvent(int n) {
       if (const int ev = Dispatch(in); ev != 0) return ev;
       continue;
     }
+    if (TerminationRequested()) return TerminationEvent();
     // Pending input is always served first; the idle event fills a quiet moment.
     if (events.idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
   }
@@ -299,7 +322,7 @@ bool WaitForKey(int ms) {
       events.lastKey = in.key;
       return true;
     }
-    if (DisplayMilliseconds() >= end) return false;
+    if (DisplayMilliseconds() >= end || TerminationRequested()) return false;
   }
 }
 
