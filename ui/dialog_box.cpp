@@ -10,7 +10,6 @@
 #include "ui/events.h"
 #include "ui/form_engine.h"
 #include "ui/form_object.h"
-#include "ui/key_codes.h"
 #include "ui/window_manager.h"
 
 namespace tally {
@@ -67,22 +66,6 @@ FormObject ButtonObject(const Button& b, int window, int col, int attr, int focu
   return o;
 }
 
-char UpperOf(int ch) {
-  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : static_cast<char>(ch);
-}
-
-// The button whose hot letter a key is, typed alone or with Alt; 0 none.
-int ButtonOfKey(const std::vector<Button>& buttons, std::uint16_t k) {
-  char letter = LetterOfAltKey(k);
-  if (letter == 0 && k > ' ' && k < 256) letter = static_cast<char>(k);
-  if (letter == 0) return 0;
-  for (std::size_t i = 0; i < buttons.size(); ++i)
-    if (buttons[i].hot != ' ' && UpperOf(static_cast<unsigned char>(buttons[i].hot)) ==
-                                     UpperOf(static_cast<unsigned char>(letter)))
-      return static_cast<int>(i) + 1;
-  return 0;
-}
-
 }  // namespace
 
 int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::string& message,
@@ -101,11 +84,24 @@ int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::strin
   if (width < messageWidth) width = static_cast<int>(std::min<long long>(messageWidth, kScreenCols));
   width = std::min(width, kScreenCols);  // a longer message is cut at the frame
 
-  const int savedWindow = CurrentWindow();
-  const int savedHelp = CurrentHelpScreen();
-  std::int16_t result = 1;  // button 1 is the default
+  std::int16_t result = 1;  // the buttons' word; button 1 is the default
+  // The box goes away and the caller's window and help screen come back
+  // however the loop ends.
+  struct Open {
+    int handle = NextFreeWindow();
+    int savedWindow = CurrentWindow();
+    int savedHelp = CurrentHelpScreen();
+    ~Open() {
+      if (FindWindow(handle) != nullptr) {
+        SetFormBuffer(handle, nullptr, 0);
+        CloseWindow(handle);
+      }
+      if (savedWindow != 0 && FindWindow(savedWindow) != nullptr) SelectWindow(savedWindow);
+      SetCurrentHelpScreen(savedHelp);
+    }
+  } box;
+  const int handle = box.handle;
 
-  const int handle = NextFreeWindow();
   CreateWindow(handle, kDialogRows, width, windowAttr, 1, 1, 0, wflag::CloseBox);
   PrintCentered(2, windowAttr, message);
   PrintCentered(4, windowAttr, std::string(static_cast<std::size_t>(width - 2), '\xC4'));
@@ -125,28 +121,11 @@ int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::strin
   ShowWindow(handle, row, col, kDialogRows, width);
   SetWindowModal(handle, true);
 
-  int chosen = 0;
   for (;;) {
     const int ev = GetEvent(0);
-    if (result < 0) {
-      chosen = std::min<int>(-result, n);
-      break;
-    }
-    if (ev == event::Esc) break;
-    // What the form left unanswered: Enter on the focused button, a hot letter.
-    int press = 0;
-    if (ev == event::Enter) press = FocusedObject(handle);
-    if (ev == event::OtherKey) press = ButtonOfKey(buttons, LastKey());
-    if (press >= 1 && press <= n) {
-      chosen = press;
-      break;
-    }
+    if (result < 0) return std::min<int>(-result, n);
+    if (ev == event::Esc) return 0;
   }
-
-  CloseWindow(handle);
-  if (savedWindow != 0 && FindWindow(savedWindow) != nullptr) SelectWindow(savedWindow);
-  SetCurrentHelpScreen(savedHelp);
-  return chosen;
 }
 
 }  // namespace tally
