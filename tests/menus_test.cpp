@@ -320,6 +320,29 @@ TEST_F(MenuBarTest, DisabledBarAndModalWindowsDoNotReact) {
   EXPECT_EQ(MenuBarState(), 1);
 }
 
+TEST_F(MenuBarTest, DisablingAnActiveBarClosesItsMenuAndRedrawsItPlain) {
+  SetCurrentHelpScreen(5);
+  Play({Alt('F')});
+  DisableMenuBar();
+  Present();
+  EXPECT_EQ(MenuBarState(), 0);
+  EXPECT_TRUE(ShownWindows().empty());
+  EXPECT_EQ(AttrAt(1, 3), kBar);
+  EXPECT_EQ(AttrAt(1, 9), kBar);
+  EXPECT_EQ(CurrentHelpScreen(), 5);
+}
+
+TEST_F(MenuBarTest, AFullWindowStackKeepsTheMenuClosedInsteadOfStopping) {
+  for (int i = 0; i < kMaxShownWindows; ++i) {
+    const int h = NextFreeWindow();
+    CreateWindow(h, 3, 10, 0x07, 1, 0, 0, 0);
+    ShowWindow(h, 10 + i, 10, 3, 10);
+  }
+  EXPECT_EQ(Play({Alt('F'), K(key::Enter), K(key::Down), K(key::Enter)}), std::vector<Seen>{});
+  EXPECT_EQ(MenuBarState(), 2);
+  EXPECT_EQ(static_cast<int>(ShownWindows().size()), kMaxShownWindows);
+}
+
 TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
   struct Case {
     const char* what;

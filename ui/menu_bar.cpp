@@ -92,18 +92,22 @@ void OpenMenu(int menu, Start start) {
   const Menu& slot = MenuSlot(menu);
   const int n = ItemCountOf(menu);
   if (n > 0) {
+    // Without a free handle or room on the window stack the title only stays highlighted.
     const int handle = NextFreeWindow();
-    if (handle != 0) {
-      const int saved = CurrentWindow();
-      const int rows = n + 2;
-      const int cols = std::clamp(slot.width + 4, 4, kScreenCols);
-      const int col = std::clamp(TitleColumn(menu) - 1, 1, kScreenCols - cols + 1);
-      CreateWindow(handle, rows, cols, MenuColour(menucolour::PullDown), 0,
-                   MenuColour(menucolour::PullDownShadow), 0, wflag::KeepOnTop);
-      ShowWindow(handle, 2, col, rows, cols);
-      m.pullDownWindow = handle;
-      RestoreCurrentWindow(saved);
+    if (handle == 0 || static_cast<int>(ShownWindows().size()) >= kMaxShownWindows) {
+      m.barState = barstate::Active;
+      DrawMenuBar(false);
+      return;
     }
+    const int saved = CurrentWindow();
+    const int rows = n + 2;
+    const int cols = std::clamp(slot.width + 4, 4, kScreenCols);
+    const int col = std::clamp(TitleColumn(menu) - 1, 1, kScreenCols - cols + 1);
+    CreateWindow(handle, rows, cols, MenuColour(menucolour::PullDown), 0,
+                 MenuColour(menucolour::PullDownShadow), 0, wflag::KeepOnTop);
+    ShowWindow(handle, 2, col, rows, cols);
+    m.pullDownWindow = handle;
+    RestoreCurrentWindow(saved);
   }
   int item = 0;
   if (start == Start::FirstSelectable) item = NextSelectable(slot, 0, 1);
@@ -344,6 +348,21 @@ void CloseBarPullDown() {
     RestoreCurrentWindow(saved == m.pullDownWindow ? 0 : saved);
   }
   m.pullDownWindow = 0;
+}
+
+void DisableMenuBar() {
+  MenuKit& m = Menus();
+  if (m.barState == barstate::Active || m.barState == barstate::Open) GoIdle();
+  m.barState = barstate::Off;
+  m.mouseTracking = false;
+}
+
+void EnableMenuBar() {
+  MenuKit& m = Menus();
+  CloseBarPullDown();
+  m.barState = barstate::Idle;
+  m.mouseTracking = false;
+  DrawMenuBar(true);
 }
 
 bool BarTakeInput(const InputEvent& in, int& eventOut) {

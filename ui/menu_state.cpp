@@ -69,17 +69,6 @@ void ClearMenus(int which) {
   m.slots[which] = Menu{};
 }
 
-void DisableMenuBar() {
-  CloseBarPullDown();
-  menuKit.barState = barstate::Off;
-}
-
-void EnableMenuBar() {
-  CloseBarPullDown();
-  menuKit.barState = barstate::Idle;
-  DrawMenuBar(true);
-}
-
 int MenuBarState() { return menuKit.barState; }
 
 void SetMenuOptions(int lettersChoose, int stayOpen) {
