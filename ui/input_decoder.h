@@ -16,6 +16,9 @@ struct InputDecoder {
   bool kittyReplySeen = false;  // a CSI ? N u answer arrived
   bool deviceAttributesSeen = false;
   bool utf8 = true;
+  bool altAlone = false;        // bare Alt is down and nothing else happened since
+  std::uint8_t mouseButton = 0; // last button pressed, for reports that omit it
+  bool afterCr = false;         // a CR was the last byte: an LF right after it is the same line end
 };
 
 // Bytes shorter than this wait for the rest of their sequence; a lone Esc

@@ -20,5 +20,9 @@ bool TerminalHasDirectColour();
 void SetTerminalFade(int percent);
 // Bytes written to the terminal so far (for the benchmarks).
 std::uint64_t TerminalBytesWritten();
+// A hang-up or termination signal arrived (or the terminal went away): the
+// program should save what is open and end. PollTerminal returns at once,
+// with no input, the first time it is called after the request.
+bool TerminationRequested();
 
 }  // namespace tally
