@@ -311,6 +311,41 @@ TEST_F(WindowManagerTest, PrintingIsClippedToTheImage) {
   EXPECT_EQ(CharAt(3, 1), '6');
 }
 
+TEST_F(WindowManagerTest, OddSizesAndPositionsStayInBounds) {
+  struct Case {
+    int rows, cols, frame, row, col, height, width;
+  };
+  const std::vector<Case> cases = {
+      {0, 0, 0, 1, 1, 0, 0},        {0, 0, 1, 5, 5, 0, 0},      {-5, -5, 2, 0, 0, -1, -1},
+      {1, 1, 1, 25, 80, 1, 1},      {2, 2, 1, 25, 80, 9, 9},    {100000, 100000, 1, 1, 1, 0, 0},
+      {3, 3, 0, 99999, 99999, 3, 3}, {5, 10, 1, -2147483647, 3, 5, 10},
+  };
+  for (const Case& c : cases) {
+    CreateWindow(1, c.rows, c.cols, 0x1F, c.frame, 2, 0, wflag::CloseBox | wflag::VerticalScrollBar);
+    SetWindowTitle(1, 2, "title");
+    PrintAt(1, 1, 0x1F, "text");
+    ShowWindow(1, c.row, c.col, c.height, c.width);
+    ScrollWindowTo(1, -2147483647 - 1, 2147483647);
+    ScrollWindowTo(1, 2147483647, -2147483647 - 1);
+    SetWindowCursor(1, -2147483647 - 1, 2147483647, true, false);
+    SetWindowOverlay(1, 2147483647);
+    PrintOverlayAt(1, 1, 1, 0x1F, "overlay");
+    Present();
+    const Window& w = WindowAt(1);
+    EXPECT_GE(w.row, 1);
+    EXPECT_LE(w.row, kScreenRows);
+    EXPECT_LE(w.visibleRows, kScreenRows);
+    EXPECT_LE(w.visibleCols, kScreenCols);
+    EXPECT_EQ(w.image.size(), static_cast<std::size_t>(w.imageRows) * static_cast<std::size_t>(w.imageCols));
+    int r = 0, col = 0;
+    EXPECT_FALSE(ScreenToInside(w, -2147483647 - 1, 5, r, col));
+    AddMouseRegion(1, -2147483647 - 1, 2147483647, 2147483647, 2147483647, region::FormObject, 1);
+    FindMouseRegion(1, 1);
+    FindMouseRegion(25, 80);
+    CloseWindow(1);
+  }
+}
+
 TEST_F(WindowManagerTest, WindowHangingOffTheScreenIsClipped) {
   CreateWindow(1, 10, 30, 0x1F, 1, 2, 0, 0);
   ShowWindow(1, 22, 70, 10, 30);

@@ -5,6 +5,7 @@
 
 #include "ui/headless_screen.h"
 #include "ui/kit_fatal.h"
+#include "ui/terminal_screen.h"
 
 namespace tally {
 
@@ -23,7 +24,11 @@ void OpenDisplay(DisplayKind kind) {
       HeadlessReset();
       break;
     case DisplayKind::Terminal:
-      KitFatal("The terminal display is not available");
+      if (!OpenTerminal()) {
+        display.kind = DisplayKind::Headless;
+        KitFatal("Tallyhold needs a terminal to run in");
+      }
+      break;
   }
   display.open = true;
 }
@@ -31,6 +36,7 @@ void OpenDisplay(DisplayKind kind) {
 void CloseDisplay() {
   if (!display.open) return;
   display.open = false;
+  if (display.kind == DisplayKind::Terminal) CloseTerminal();
 }
 
 DisplayKind CurrentDisplayKind() { return display.kind; }
@@ -41,6 +47,7 @@ void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
       HeadlessPresent(frame, cursor);
       return;
     case DisplayKind::Terminal:
+      PresentTerminal(frame, cursor);
       return;
   }
 }
@@ -50,7 +57,7 @@ bool PollInput(InputEvent& out, int timeoutMs) {
     case DisplayKind::Headless:
       return HeadlessPoll(out, timeoutMs);
     case DisplayKind::Terminal:
-      return false;
+      return PollTerminal(out, timeoutMs);
   }
   return false;
 }
@@ -72,7 +79,7 @@ bool DisplayReportsBareAlt() {
     case DisplayKind::Headless:
       return HeadlessReportsBareAlt();
     case DisplayKind::Terminal:
-      return false;
+      return TerminalReportsBareAlt();
   }
   return false;
 }
@@ -82,7 +89,7 @@ bool DisplayHasSixteenColours() {
     case DisplayKind::Headless:
       return HeadlessHasSixteenColours();
     case DisplayKind::Terminal:
-      return true;
+      return TerminalHasSixteenColours();
   }
   return false;
 }
@@ -92,7 +99,7 @@ bool DisplayHasDirectColour() {
     case DisplayKind::Headless:
       return HeadlessHasDirectColour();
     case DisplayKind::Terminal:
-      return false;
+      return TerminalHasDirectColour();
   }
   return false;
 }
@@ -103,6 +110,7 @@ void SetDisplayFade(int percent) {
       HeadlessSetFade(percent);
       return;
     case DisplayKind::Terminal:
+      SetTerminalFade(percent);
       return;
   }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "platform/dos_clock.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kMaxHotKeys = 20;
 constexpr int kSliceMs = 50;  // fine enough for a clock that shows seconds
 constexpr double kTicksPerSecond = 18.2;
+constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
 
 struct StatusDisplay {
   bool on = false;
@@ -42,6 +44,7 @@ struct EventState {
   bool swallowRelease = false;  // the press was the kit's own (close box, scroll bar, refused)
   int dragWindow = 0;           // a movable window being dragged by its top border
   int dragRowOffset = 0, dragColOffset = 0;
+  int terminationAnswers = 0;
 };
 EventState events;
 
@@ -208,6 +211,17 @@ int Dispatch(const InputEvent& in) {
   return 0;
 }
 
+// Once termination is asked for, every wait ends with Esc so the loops
+// unwind to where the program saves; one that never ends is ended here.
+int TerminationEvent() {
+  if (events.terminationAnswers > 0) DisplayPause(kSliceMs);
+  if (++events.terminationAnswers > kTerminationGrace) {
+    CloseDisplay();
+    std::exit(1);
+  }
+  return event::Esc;
+}
+
 }  // namespace
 
 void ResetEvents() { events = EventState{}; }
@@ -225,6 +239,7 @@ int GetEvent(int n) {
     if (n < static_cast<int>(events.detail.size())) return events.detail[static_cast<std::size_t>(n)];
     return 0;
   }
+  if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
   const std::uint64_t due = start + IdleMs(events.idleTicks);
   for (;;) {
@@ -240,6 +255,7 @@ int GetEvent(int n) {
       if (const int ev = Dispatch(in); ev != 0) return ev;
       continue;
     }
+    if (TerminationRequested()) return TerminationEvent();
     // Pending input is always served first; the idle event fills a quiet moment.
     if (events.idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
   }
@@ -306,7 +322,7 @@ bool WaitForKey(int ms) {
       events.lastKey = in.key;
       return true;
     }
-    if (DisplayMilliseconds() >= end) return false;
+    if (DisplayMilliseconds() >= end || TerminationRequested()) return false;
   }
 }
 

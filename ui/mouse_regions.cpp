@@ -14,7 +14,9 @@ struct RegionTable {
 RegionTable regionTable;
 
 bool Covers(const MouseRegion& r, int row, int col) {
-  return row >= r.row && row - r.row < r.height && col >= r.col && col - r.col < r.width;
+  const long long dr = static_cast<long long>(row) - r.row;
+  const long long dc = static_cast<long long>(col) - r.col;
+  return dr >= 0 && dr < r.height && dc >= 0 && dc < r.width;
 }
 
 int Add(const MouseRegion& region) {

@@ -203,8 +203,8 @@ void ClearWindow(int handle) {
 
 void ScrollWindowTo(int handle, int row, int col) {
   Window& w = WindowAt(handle);
-  w.viewRow = row - 1;
-  w.viewCol = col - 1;
+  w.viewRow = std::clamp(row, 1, kMaxWindowSide) - 1;
+  w.viewCol = std::clamp(col, 1, kMaxWindowSide) - 1;
   ClampView(w);
 }
 
@@ -287,6 +287,8 @@ bool InsideToScreen(const Window& w, int row, int col, int& screenRow, int& scre
 }
 
 bool ScreenToInside(const Window& w, int screenRow, int screenCol, int& row, int& col) {
+  if (screenRow < 1 || screenRow > kScreenRows || screenCol < 1 || screenCol > kScreenCols)
+    return false;
   const int f = FrameThickness(w);
   const int r = screenRow - w.row - f;
   const int c = screenCol - w.col - f;
