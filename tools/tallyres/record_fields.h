@@ -1,0 +1,24 @@
+#pragma once
+// The fields of the program's form buffers, taken from the record
+// definitions themselves, so that a form binds to a field by name and can
+// never drift from its record.
+#include <string>
+#include <vector>
+
+namespace tally::res {
+
+struct RecordField {
+  const char* buffer;  // the record's type name, e.g. "VideoRecord"
+  const char* field;
+  int offset;
+  int size;
+  bool text;  // a character array; otherwise an integer
+};
+
+const std::vector<RecordField>& RecordFields();
+// Null when the buffer or its field is unknown.
+const RecordField* FindRecordField(const std::string& buffer, const std::string& field);
+bool IsKnownBuffer(const std::string& buffer);
+int BufferSize(const std::string& buffer);
+
+}  // namespace tally::res
