@@ -137,6 +137,20 @@ TEST_F(MenuBarTest, IdleBarIsRowOneInBarColourWithTitlesFromColumnThree) {
   EXPECT_EQ(MenuBarState(), 1);
 }
 
+TEST_F(MenuBarTest, TheHintBesideTheTitlesSurvivesLaterRedrawsUntilANewBarSet) {
+  WriteText(1, 46, 0x1E, MenuHintText());
+  DisableMenuBar();
+  EnableMenuBar();
+  Play({K(key::F10), K(key::F10)});
+  EXPECT_EQ(TextAt(1, 46, 34), MenuHintText());
+  EXPECT_EQ(AttrAt(1, 46), 0x1E);
+  SetBarMenuCount(4);
+  EnableMenuBar();
+  Present();
+  EXPECT_EQ(TextAt(1, 46, 34), std::string(34, ' '));
+  EXPECT_EQ(AttrAt(1, 46), kBar);
+}
+
 TEST_F(MenuBarTest, EachTitleAndOneColumnEachSideIsAMouseArea) {
   struct Case {
     int col, menu;

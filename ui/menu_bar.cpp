@@ -318,7 +318,10 @@ void DrawMenuBar(bool clearRow) {
   const MenuKit& m = Menus();
   using namespace menucolour;
   const int bar = MenuColour(Bar);
-  if (clearRow) WriteText(1, 1, bar, std::string(kScreenCols, ' '));
+  if (clearRow) {
+    WriteText(1, 1, bar, std::string(kScreenCols, ' '));
+    Menus().rowCleared = true;
+  }
   RemoveMouseRegions(0, region::MenuTitle);
   const bool inUse = m.barState == barstate::Active || m.barState == barstate::Open;
   for (int menu = 1; menu <= m.barCount; ++menu) {
@@ -362,7 +365,9 @@ void EnableMenuBar() {
   CloseBarPullDown();
   m.barState = barstate::Idle;
   m.mouseTracking = false;
-  DrawMenuBar(true);
+  // Row 1 is cleared once for a new bar set; later redraws keep what the
+  // screen wrote beside the titles (the hint at column 46).
+  if (m.barCount > 0) DrawMenuBar(!m.rowCleared);
 }
 
 bool BarTakeInput(const InputEvent& in, int& eventOut) {

@@ -27,6 +27,7 @@ Menu& MenuSlot(int slot) {
 
 void SetBarMenuCount(int count) {
   menuKit.barCount = std::clamp(count, 0, kMaxBarMenus);
+  menuKit.rowCleared = false;
   if (menuKit.currentMenu < 1 || menuKit.currentMenu > menuKit.barCount) {
     menuKit.currentMenu = 1;
     menuKit.currentItem = 0;
@@ -58,6 +59,7 @@ void ClearMenus(int which) {
     RemoveMouseRegions(0, region::MenuTitle);
     for (int s = 1; s <= m.barCount; ++s) m.slots[s] = Menu{};
     m.barCount = 0;
+    m.rowCleared = false;
     m.barState = barstate::Off;
     m.currentMenu = 1;
     m.currentItem = 0;

@@ -42,6 +42,7 @@ struct MenuKit {
   int currentItem = 0;
   int lettersChoose = 0;
   int stayOpen = 0;
+  bool rowCleared = false;  // row 1 was cleared for the present bar set
   int pullDownWindow = 0;  // window of the open pull-down, 0 none
   int savedHelpScreen = 0;  // the help screen in force before the bar was activated
   bool mouseTracking = false;  // the left button went down while the bar was in use
