@@ -1,0 +1,108 @@
+// A test program for the window kit in a real terminal: a patterned screen,
+// three overlapping windows with close boxes, and a log line (row 24) that
+// shows every event GetEvent returns with the key or click behind it.
+//   kit_demo [windows]   Esc or a close box closes the top window,
+//                        Ctrl-O opens the next one again, Ctrl-X ends.
+// F2 is hot key 1.
+#include <cstdio>
+#include <string>
+
+#include "ui/display.h"
+#include "ui/events.h"
+#include "ui/form_engine.h"
+#include "ui/key_codes.h"
+#include "ui/terminal_screen.h"
+#include "ui/window_manager.h"
+
+namespace {
+
+using namespace tally;
+
+constexpr int kLogRow = 24;
+constexpr std::uint16_t kCtrlO = 15, kCtrlX = 24;
+
+struct DemoWindow {
+  int row, col, attr;
+  const char* text;
+};
+constexpr DemoWindow kWindows[] = {
+    {4, 5, 0x1F, "first window"},
+    {7, 15, 0x2F, "second window"},
+    {10, 25, 0x4F, "third window"},
+};
+
+struct DemoState {
+  int events = 0;
+  int opened = 0;  // windows 1..opened exist
+};
+DemoState demo;
+
+void OpenNextWindow() {
+  if (demo.opened >= 3) return;
+  const DemoWindow& w = kWindows[demo.opened];
+  int handle = ++demo.opened;
+  CreateWindow(handle, 10, 30, w.attr, 1, 1, 0, wflag::CloseBox);
+  SetWindowTitle(handle, 2, " demo " + std::to_string(handle) + " ");
+  PrintAt(2, 3, w.attr, w.text);
+  ShowWindow(handle, w.row, w.col, 10, 30);
+}
+
+void CloseTopWindow() {
+  if (demo.opened == 0) return;
+  CloseWindow(demo.opened);
+  --demo.opened;
+}
+
+void Log(int ev) {
+  const InputEvent& in = LastInput();
+  char line[96];
+  int key = in.kind == InputKind::Key ? in.key : 0;
+  int detail = ev == event::HotKey ? GetEvent(event::HotKey) : 0;
+  std::snprintf(line, sizeof line, "n=%d ev=%d key=%d mods=%d at=%d,%d id=%d", ++demo.events, ev,
+                key, in.mods, in.kind == InputKind::Mouse ? in.row : 0,
+                in.kind == InputKind::Mouse ? in.col : 0, detail);
+  std::string text = line;
+  text.resize(kScreenCols, ' ');
+  WriteText(kLogRow, 1, 0x70, text);
+}
+
+void PaintBase() {
+  FillBox(1, 1, kScreenRows, kScreenCols, 0x17, 0xB0);
+  WriteText(1, 1, 0x70, " kit demo ");
+  std::string status = " Ctrl-X ends  Ctrl-O opens  Esc closes";
+  status.resize(kScreenCols, ' ');
+  WriteText(25, 1, 0x30, status);
+  std::string log = "n=0";
+  log.resize(kScreenCols, ' ');
+  WriteText(kLogRow, 1, 0x70, log);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool windows = argc > 1 && std::string(argv[1]) == "windows";
+  OpenDisplay(DisplayKind::Terminal);
+  InitWindowTables();
+  InitWindowManager(8192);
+  ClearMouseRegions();
+  InitForms();
+  SetWindowOptions(1, 1, 0);
+  InitMouse();
+  SetHotKey(1, std::string("\0<", 2));  // F2
+  PaintBase();
+  if (windows)
+    for (int i = 0; i < 3; ++i) OpenNextWindow();
+  for (;;) {
+    int ev = GetEvent(0);
+    Log(ev);
+    if (TerminationRequested()) break;
+    if (ev == event::Esc) CloseTopWindow();
+    if (ev == event::OtherKey && LastInput().kind == InputKind::Key) {
+      if (LastInput().key == kCtrlX) break;
+      if (LastInput().key == kCtrlO) OpenNextWindow();
+    }
+  }
+  CloseDisplay();
+  std::puts("kit demo ended");
+  return 0;
+}

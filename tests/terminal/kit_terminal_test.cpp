@@ -1,0 +1,270 @@
+// The kit in a real terminal (a pseudo-terminal read through libvterm), with
+// the kit demo: overlapping windows close cleanly, every key the program
+// needs arrives as the right event in the forms terminals send it, a click
+// arrives, a terminal of 80 x 24 gets the notice, and the terminal is left
+// restored after a normal end and after signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/terminal/support/pty_harness.h"
+
+namespace tally::testing {
+namespace {
+
+constexpr int kLogRow = 24;
+const std::string kShade = "\xE2\x96\x91";  // the demo's background, code page 437 0xB0
+
+class KitTerminal : public ::testing::Test {
+ protected:
+  void Start(const std::vector<std::string>& args = {}, int rows = 25, int cols = 80) {
+    std::vector<std::string> argv = {BuiltProgram("kit_demo").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_TRUE(std::filesystem::exists(argv[0])) << argv[0];
+    ASSERT_TRUE(StartInPty(t, argv, std::filesystem::temp_directory_path(), rows, cols));
+  }
+  void StartReady(const std::vector<std::string>& args = {}) {
+    Start(args);
+    ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << ScreenText(t);
+    ASSERT_TRUE(WaitForQuiet(t));
+  }
+  // The log line after the n-th event.
+  ::testing::AssertionResult LogShows(int n, const std::string& what, int timeoutMs = 3000) {
+    std::string want = "n=" + std::to_string(n) + " " + what + " ";
+    if (WaitForRowText(t, kLogRow, want, timeoutMs)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "wanted \"" << want << "\", log is \""
+                                         << RowText(t, kLogRow) << "\"";
+  }
+  bool IsBackground(int row, int col) {
+    PtyCell c = CellAt(t, row, col);
+    return c.text == kShade && c.fg == 7 && c.bg == 4;
+  }
+  PtyTerminal t;
+};
+
+TEST_F(KitTerminal, OverlappingWindowsCloseAndRestoreWhatTheyCovered) {
+  StartReady({"windows"});
+  ASSERT_TRUE(WaitForText(t, "third window"));
+  EXPECT_NE(ScreenText(t).find("second window"), std::string::npos);
+  // The third window (white on red) lies over the second and the first.
+  EXPECT_EQ(CellAt(t, 11, 27).bg, 1);
+  EXPECT_FALSE(IsBackground(18, 50));
+
+  TypeKey(t, VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(LogShows(1, "ev=16"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  EXPECT_EQ(ScreenText(t).find("third window"), std::string::npos);
+  EXPECT_EQ(CellAt(t, 11, 27).bg, 2);   // the second window shows again there
+  EXPECT_TRUE(IsBackground(18, 50));    // and the screen where nothing else was
+
+  // The second window's close box, by mouse.
+  ClickAt(t, 7, 16);
+  ASSERT_TRUE(LogShows(2, "ev=16 key=0 mods=0 at=7,16"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  EXPECT_EQ(ScreenText(t).find("second window"), std::string::npos);
+  EXPECT_NE(ScreenText(t).find("first window"), std::string::npos);
+
+  TypeKey(t, VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(LogShows(3, "ev=16"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  for (int row = 2; row <= 23; ++row)
+    for (int col = 1; col <= 80; ++col)
+      ASSERT_TRUE(IsBackground(row, col)) << "cell " << row << "," << col << " "
+                                          << CellAt(t, row, col).text;
+
+  // Opened again, the window is drawn as before over the restored screen.
+  TypeChar(t, 'o', VTERM_MOD_CTRL);
+  ASSERT_TRUE(LogShows(4, "ev=1 key=15"));
+  ASSERT_TRUE(WaitForText(t, "first window"));
+}
+
+struct KeyCase {
+  const char* name;
+  std::string bytes;  // as a terminal sends them
+  const char* log;    // what the demo shows for the event
+};
+
+// Keys as xterm (the libvterm encoder), tmux, GNU screen and the Linux
+// console send them.
+const std::vector<KeyCase>& RawKeyCases() {
+  static const std::vector<KeyCase> cases = {
+      {"letter", "a", "ev=1 key=97"},
+      {"e acute in UTF-8", "\xC3\xA9", "ev=1 key=130"},
+      {"enter", "\r", "ev=15 key=13"},
+      {"esc alone", "\x1b", "ev=16 key=27"},
+      {"tab", "\t", "ev=1 key=9"},
+      {"shift-tab", "\x1b[Z", "ev=1 key=271"},
+      {"shift-tab Linux console", "\x1b\t", "ev=1 key=271"},
+      {"backspace", "\x7f", "ev=1 key=8"},
+      {"ctrl-c", "\x03", "ev=1 key=3"},
+      {"ctrl-u", "\x15", "ev=1 key=21"},
+      {"ctrl-y", "\x19", "ev=1 key=25"},
+      {"insert", "\x1b[2~", "ev=109"},
+      {"delete", "\x1b[3~", "ev=110"},
+      {"left", "\x1b[D", "ev=101"},
+      {"right", "\x1b[C", "ev=102"},
+      {"up", "\x1bOA", "ev=103"},
+      {"down", "\x1b[B", "ev=104"},
+      {"page up", "\x1b[5~", "ev=105"},
+      {"page down", "\x1b[6~", "ev=106"},
+      {"home xterm", "\x1b[H", "ev=107"},
+      {"home application mode", "\x1bOH", "ev=107"},
+      {"home tmux and screen", "\x1b[1~", "ev=107"},
+      {"home rxvt", "\x1b[7~", "ev=107"},
+      {"end xterm", "\x1b[F", "ev=108"},
+      {"end tmux and screen", "\x1b[4~", "ev=108"},
+      {"ctrl-home", "\x1b[1;5H", "ev=111"},
+      {"ctrl-end", "\x1b[1;5F", "ev=112"},
+      {"ctrl-left", "\x1b[1;5D", "ev=1 key=371"},
+      {"ctrl-right", "\x1b[1;5C", "ev=1 key=372"},
+      {"F1", "\x1bOP", "ev=18"},
+      {"F1 Linux console", "\x1b[[A", "ev=18"},
+      {"F1 as 11~", "\x1b[11~", "ev=18"},
+      {"F2 is the hot key", "\x1bOQ", "ev=19 key=316 mods=0 at=0,0 id=1"},
+      {"alt-x", "\x1bx", "ev=1 key=301"},
+      {"alt-f", "\x1b" "f", "ev=1 key=289"},
+  };
+  return cases;
+}
+
+TEST_F(KitTerminal, EveryKeyArrivesAsTheRightEvent) {
+  StartReady();
+  int n = 0;
+  for (const KeyCase& c : RawKeyCases()) {
+    TypeBytes(t, c.bytes);
+    ASSERT_TRUE(LogShows(++n, c.log)) << c.name;
+  }
+  // The same keys through libvterm's own keyboard encoder.
+  struct {
+    VTermKey key;
+    VTermModifier mod;
+    const char* log;
+  } encoded[] = {
+      {VTERM_KEY_ENTER, VTERM_MOD_NONE, "ev=15"},       {VTERM_KEY_ESCAPE, VTERM_MOD_NONE, "ev=16"},
+      {VTERM_KEY_TAB, VTERM_MOD_SHIFT, "ev=1 key=271"}, {VTERM_KEY_BACKSPACE, VTERM_MOD_NONE, "ev=1 key=8"},
+      {VTERM_KEY_HOME, VTERM_MOD_CTRL, "ev=111"},       {VTERM_KEY_END, VTERM_MOD_CTRL, "ev=112"},
+      {VTERM_KEY_LEFT, VTERM_MOD_CTRL, "ev=1 key=371"}, {VTERM_KEY_RIGHT, VTERM_MOD_CTRL, "ev=1 key=372"},
+      {VTERM_KEY_PAGEDOWN, VTERM_MOD_NONE, "ev=106"},   {static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)), VTERM_MOD_NONE, "ev=18"},
+      {static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)), VTERM_MOD_NONE, "ev=19"},
+  };
+  for (const auto& e : encoded) {
+    TypeKey(t, e.key, e.mod);
+    ASSERT_TRUE(LogShows(++n, e.log)) << "encoded key " << int{e.key};
+  }
+  TypeChar(t, 'x', VTERM_MOD_ALT);
+  ASSERT_TRUE(LogShows(++n, "ev=1 key=301"));
+  TypeChar(t, 0xFC);  // u umlaut
+  ASSERT_TRUE(LogShows(++n, "ev=1 key=129"));
+  // A character code page 437 cannot hold is refused: the next key is event n+1.
+  TypeChar(t, 0x4E2D);
+  TypeChar(t, 'z');
+  ASSERT_TRUE(LogShows(++n, "ev=1 key=122"));
+}
+
+TEST_F(KitTerminal, MouseClicksArrive) {
+  StartReady();
+  ClickAt(t, 12, 40, 3);
+  ASSERT_TRUE(LogShows(1, "ev=200 key=0 mods=0 at=12,40"));
+  ClickAt(t, 25, 80, 3);
+  ASSERT_TRUE(LogShows(2, "ev=200 key=0 mods=0 at=25,80"));
+}
+
+TEST_F(KitTerminal, KittyKeyboardProtocolWhenTheTerminalAnswers) {
+  t.answerKittyQuery = true;
+  StartReady();
+  EXPECT_EQ(KittyFlagsPushed(t), 1);
+  TypeBytes(t, "\x1b[120;3u");  // Alt-x
+  ASSERT_TRUE(LogShows(1, "ev=1 key=301"));
+  TypeBytes(t, "\x1b[13u\x1b[13;1:3u");  // Enter, then its release
+  ASSERT_TRUE(LogShows(2, "ev=15 key=13"));
+  TypeBytes(t, "\x1b[97;1;97u");
+  ASSERT_TRUE(LogShows(3, "ev=1 key=97"));
+  TypeChar(t, 'x', VTERM_MOD_CTRL);
+  ASSERT_TRUE(WaitForExit(t));
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+TEST_F(KitTerminal, SmallTerminalAsksToGrowThenShowsTheNotice) {
+  Start({}, 24, 80);
+  ASSERT_TRUE(WaitForText(t, "enlarge the terminal to 80 x 25")) << ScreenText(t);
+  EXPECT_GE(t.resizeRequests, 1);
+  EXPECT_EQ(t.output.find("\x1b[8;25;80t") != std::string::npos, true);
+  // Keys do nothing while the program cannot be seen.
+  TypeBytes(t, "a");
+  ASSERT_TRUE(WaitForQuiet(t, 80));
+  EXPECT_EQ(ScreenText(t).find("kit demo"), std::string::npos);
+
+  ResizePty(t, 25, 80);
+  ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << ScreenText(t);
+  ASSERT_TRUE(WaitForText(t, "kit demo"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  EXPECT_EQ(ScreenText(t).find("enlarge"), std::string::npos);
+  EXPECT_TRUE(IsBackground(12, 40));
+  TypeBytes(t, "b");
+  ASSERT_TRUE(LogShows(1, "ev=1 key=98"));
+
+  // Smaller again, and back: the notice, then the whole screen once more.
+  ResizePty(t, 20, 70);
+  ASSERT_TRUE(WaitForText(t, "enlarge the terminal to 80 x 25"));
+  ResizePty(t, 30, 100);
+  ASSERT_TRUE(WaitForText(t, "n=1 ev=1 key=98"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  EXPECT_TRUE(IsBackground(12, 40));
+  EXPECT_EQ(ScreenText(t).find("enlarge"), std::string::npos);
+}
+
+TEST_F(KitTerminal, TerminalThatFollowsTheResizeRequestNeedsNoNotice) {
+  t.honourResizeRequest = true;
+  Start({}, 24, 80);
+  ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << ScreenText(t);
+  EXPECT_EQ(t.rows, 25);
+  EXPECT_EQ(ScreenText(t).find("enlarge"), std::string::npos);
+}
+
+TEST_F(KitTerminal, RestoredAfterANormalEnd) {
+  StartReady({"windows"});
+  TypeChar(t, 'x', VTERM_MOD_CTRL);
+  ASSERT_TRUE(WaitForExit(t));
+  ASSERT_TRUE(WIFEXITED(t.status));
+  EXPECT_EQ(WEXITSTATUS(t.status), 0);
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+  // Printed after the restore: on the normal screen, which libvterm kept.
+  EXPECT_NE(ScreenText(t).find("kit demo ended"), std::string::npos);
+}
+
+TEST_F(KitTerminal, RestoredAfterTermination) {
+  StartReady({"windows"});
+  SignalPty(t, SIGTERM);
+  ASSERT_TRUE(WaitForExit(t));
+  // A termination request: the program unwinds and ends by itself.
+  ASSERT_TRUE(WIFEXITED(t.status)) << t.status;
+  EXPECT_EQ(WEXITSTATUS(t.status), 0);
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+TEST_F(KitTerminal, RestoredWhenASignalEndsTheProgram) {
+  StartReady({"windows"});
+  SignalPty(t, SIGQUIT);
+  ASSERT_TRUE(WaitForExit(t));
+  ASSERT_TRUE(WIFSIGNALED(t.status));
+  EXPECT_EQ(WTERMSIG(t.status), SIGQUIT);
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+// The check above has teeth: a program that cannot restore anything is caught.
+TEST_F(KitTerminal, AKilledProgramIsSeenToLeaveTheTerminalChanged) {
+  StartReady();
+  SignalPty(t, SIGKILL);
+  ASSERT_TRUE(WaitForExit(t));
+  std::string why = TerminalLeftRestored(t);
+  EXPECT_NE(why.find("alternate screen"), std::string::npos) << why;
+  EXPECT_NE(why.find("mouse"), std::string::npos) << why;
+  EXPECT_NE(why.find("line editing off"), std::string::npos) << why;
+}
+
+}  // namespace
+}  // namespace tally::testing

@@ -1,0 +1,407 @@
+#include "tests/terminal/support/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <algorithm>
+
+namespace tally::testing {
+
+namespace {
+
+std::uint64_t NowUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1'000'000u +
+         static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
+}
+
+void WriteToProgram(PtyTerminal& t, const char* bytes, std::size_t len) {
+  while (len > 0 && t.fd >= 0) {
+    ssize_t n = write(t.fd, bytes, len);
+    if (n > 0) {
+      bytes += n;
+      len -= static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
+      pollfd pfd{t.fd, POLLOUT, 0};
+      poll(&pfd, 1, 50);
+    } else {
+      return;
+    }
+  }
+}
+
+// libvterm's answers (device attributes, keys from its encoder) go to the program.
+void OnVtermOutput(const char* s, std::size_t len, void* user) {
+  auto& t = *static_cast<PtyTerminal*>(user);
+  if (t.collecting)
+    t.typed.append(s, len);
+  else
+    WriteToProgram(t, s, len);
+}
+
+int OnSetTermProp(VTermProp prop, VTermValue* val, void* user) {
+  auto& t = *static_cast<PtyTerminal*>(user);
+  switch (prop) {
+    case VTERM_PROP_ALTSCREEN: t.altScreen = val->boolean; break;
+    case VTERM_PROP_CURSORVISIBLE: t.cursorVisible = val->boolean; break;
+    case VTERM_PROP_MOUSE: t.mouseMode = val->number; break;
+    case VTERM_PROP_CURSORSHAPE: t.cursorShape = val->number; break;
+    default: break;
+  }
+  return 1;
+}
+
+// Sequences libvterm does not know: the kitty keyboard protocol query and
+// the window size request.
+int OnUnknownCsi(const char* leader, const long args[], int argcount, const char* intermed,
+                 char command, void* user) {
+  auto& t = *static_cast<PtyTerminal*>(user);
+  (void)intermed;
+  char lead = leader != nullptr ? leader[0] : 0;
+  if (command == 'u' && lead == '?') {
+    if (t.answerKittyQuery) WriteToProgram(t, "\x1b[?0u", 5);
+    return 1;
+  }
+  if (command == 't' && lead == 0 && argcount >= 3 && CSI_ARG(args[0]) == 8) {
+    ++t.resizeRequests;
+    if (t.honourResizeRequest) {
+      t.pendingRows = static_cast<int>(CSI_ARG(args[1]));
+      t.pendingCols = static_cast<int>(CSI_ARG(args[2]));
+    }
+    return 1;
+  }
+  return 0;
+}
+
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr, nullptr, nullptr, OnSetTermProp, nullptr, nullptr, nullptr, nullptr,
+};
+const VTermParserCallbacks kFallbacks = {
+    nullptr, nullptr, nullptr, OnUnknownCsi, nullptr, nullptr, nullptr,
+};
+
+void AppendUtf8(std::string& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+void Reap(PtyTerminal& t, bool wait) {
+  if (t.pid <= 0 || t.exited) return;
+  int status = 0;
+  pid_t r = waitpid(t.pid, &status, wait ? 0 : WNOHANG);
+  if (r == t.pid) {
+    t.exited = true;
+    t.status = status;
+  }
+}
+
+void FlushTyped(PtyTerminal& t) {
+  t.collecting = false;
+  if (!t.typed.empty()) WriteToProgram(t, t.typed.data(), t.typed.size());
+  t.typed.clear();
+}
+
+}  // namespace
+
+PtyTerminal::~PtyTerminal() {
+  if (pid > 0 && !exited) {
+    kill(pid, SIGKILL);
+    Reap(*this, true);
+  }
+  if (fd >= 0) close(fd);
+  if (vt != nullptr) vterm_free(vt);
+}
+
+bool StartInPty(PtyTerminal& t, const std::vector<std::string>& argv,
+                const std::filesystem::path& dir, int rows, int cols,
+                const std::vector<std::string>& env) {
+  if (argv.empty()) return false;
+  t.rows = rows;
+  t.cols = cols;
+  t.vt = vterm_new(rows, cols);
+  vterm_set_utf8(t.vt, 1);
+  vterm_output_set_callback(t.vt, OnVtermOutput, &t);
+  t.screen = vterm_obtain_screen(t.vt);
+  vterm_screen_set_callbacks(t.screen, &kScreenCallbacks, &t);
+  vterm_screen_set_unrecognised_fallbacks(t.screen, &kFallbacks, &t);
+  vterm_screen_enable_altscreen(t.screen, 1);
+  vterm_screen_reset(t.screen, 1);
+
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  pid_t pid = forkpty(&t.fd, nullptr, nullptr, &ws);
+  if (pid < 0) return false;
+  if (pid == 0) {
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LINES");
+    unsetenv("COLUMNS");
+    unsetenv("LC_ALL");
+    unsetenv("LC_CTYPE");
+    unsetenv("COLORTERM");
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    if (chdir(dir.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+  }
+  t.pid = pid;
+  fcntl(t.fd, F_SETFL, fcntl(t.fd, F_GETFL) | O_NONBLOCK);
+  t.lastOutputUs = NowUs();
+  return true;
+}
+
+bool PumpPty(PtyTerminal& t, int waitMs) {
+  if (t.fd < 0 || t.outputEnded) {
+    Reap(t, false);
+    if (waitMs > 0 && !t.exited) usleep(static_cast<useconds_t>(waitMs) * 1000u);
+    return false;
+  }
+  pollfd pfd{t.fd, POLLIN, 0};
+  if (poll(&pfd, 1, waitMs) <= 0) return false;
+  bool got = false;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(t.fd, buf, sizeof buf);
+    if (n > 0) {
+      got = true;
+      t.output.append(buf, static_cast<std::size_t>(n));
+      vterm_input_write(t.vt, buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0 || (n < 0 && errno != EAGAIN)) {
+      t.outputEnded = true;  // EIO: the program and its terminal are gone
+      Reap(t, false);
+    }
+    break;
+  }
+  if (got) {
+    vterm_screen_flush_damage(t.screen);
+    t.lastOutputUs = NowUs();
+  }
+  if (t.pendingRows > 0) {
+    int r = t.pendingRows, c = t.pendingCols;
+    t.pendingRows = t.pendingCols = 0;
+    ResizePty(t, r, c);
+  }
+  return got;
+}
+
+void TypeBytes(PtyTerminal& t, std::string_view bytes) { WriteToProgram(t, bytes.data(), bytes.size()); }
+
+void TypeKey(PtyTerminal& t, VTermKey key, VTermModifier mod) {
+  t.collecting = true;
+  vterm_keyboard_key(t.vt, key, mod);
+  FlushTyped(t);
+}
+
+void TypeChar(PtyTerminal& t, std::uint32_t codepoint, VTermModifier mod) {
+  t.collecting = true;
+  vterm_keyboard_unichar(t.vt, codepoint, mod);
+  FlushTyped(t);
+}
+
+void TypeText(PtyTerminal& t, std::string_view ascii) {
+  for (char c : ascii) TypeChar(t, static_cast<unsigned char>(c));
+}
+
+void ClickAt(PtyTerminal& t, int row, int col, int button) {
+  t.collecting = true;
+  vterm_mouse_move(t.vt, row - 1, col - 1, VTERM_MOD_NONE);
+  vterm_mouse_button(t.vt, button, true, VTERM_MOD_NONE);
+  FlushTyped(t);
+  t.collecting = true;
+  vterm_mouse_button(t.vt, button, false, VTERM_MOD_NONE);
+  FlushTyped(t);
+}
+
+std::string RowText(const PtyTerminal& t, int row) {
+  std::string s;
+  for (int col = 1; col <= t.cols; ++col) {
+    PtyCell c = CellAt(t, row, col);
+    s += c.text;
+  }
+  return s;
+}
+
+std::string ScreenText(const PtyTerminal& t) {
+  std::string s;
+  for (int row = 1; row <= t.rows; ++row) {
+    if (row > 1) s.push_back('\n');
+    s += RowText(t, row);
+  }
+  return s;
+}
+
+PtyCell CellAt(const PtyTerminal& t, int row, int col) {
+  PtyCell out;
+  VTermScreenCell cell{};
+  if (t.screen == nullptr || !vterm_screen_get_cell(t.screen, VTermPos{row - 1, col - 1}, &cell)) {
+    out.text = " ";
+    return out;
+  }
+  if (cell.chars[0] == 0) {
+    out.text = " ";
+  } else {
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
+      AppendUtf8(out.text, cell.chars[i]);
+  }
+  auto colour = [](const VTermColor& c, int& index, std::uint32_t& rgb) {
+    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) {
+      index = -1;
+    } else if (VTERM_COLOR_IS_INDEXED(&c)) {
+      index = c.indexed.idx;
+    } else {
+      index = -2;
+      rgb = static_cast<std::uint32_t>(c.rgb.red) << 16 | static_cast<std::uint32_t>(c.rgb.green) << 8 |
+            c.rgb.blue;
+    }
+  };
+  colour(cell.fg, out.fg, out.fgRgb);
+  colour(cell.bg, out.bg, out.bgRgb);
+  out.blink = cell.attrs.blink;
+  out.bold = cell.attrs.bold;
+  out.reverse = cell.attrs.reverse;
+  return out;
+}
+
+bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs) {
+  std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
+  for (;;) {
+    if (ScreenText(t).find(text) != std::string::npos) return true;
+    std::uint64_t now = NowUs();
+    if (now >= end) return false;
+    PumpPty(t, static_cast<int>(std::min<std::uint64_t>((end - now) / 1000u + 1, 20)));
+  }
+}
+
+bool WaitForRowText(PtyTerminal& t, int row, std::string_view text, int timeoutMs) {
+  std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
+  for (;;) {
+    if (RowText(t, row).find(text) != std::string::npos) return true;
+    std::uint64_t now = NowUs();
+    if (now >= end) return false;
+    PumpPty(t, static_cast<int>(std::min<std::uint64_t>((end - now) / 1000u + 1, 20)));
+  }
+}
+
+bool WaitForQuiet(PtyTerminal& t, int quietMs, int timeoutMs) {
+  std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
+  for (;;) {
+    std::uint64_t now = NowUs();
+    if (now - t.lastOutputUs >= static_cast<std::uint64_t>(quietMs) * 1000u) return true;
+    if (now >= end) return false;
+    PumpPty(t, 5);
+  }
+}
+
+void ResizePty(PtyTerminal& t, int rows, int cols) {
+  t.rows = rows;
+  t.cols = cols;
+  vterm_set_size(t.vt, rows, cols);
+  vterm_screen_flush_damage(t.screen);
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  ioctl(t.fd, TIOCSWINSZ, &ws);
+}
+
+void SignalPty(PtyTerminal& t, int sig) {
+  if (t.pid > 0 && !t.exited) kill(t.pid, sig);
+}
+
+bool WaitForExit(PtyTerminal& t, int timeoutMs) {
+  std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
+  for (;;) {
+    Reap(t, false);
+    if (t.exited) {
+      // What it wrote last is still in the pty.
+      while (PumpPty(t, 0)) {
+      }
+      return true;
+    }
+    if (NowUs() >= end) return false;
+    PumpPty(t, 10);
+  }
+}
+
+int KittyFlagsPushed(const PtyTerminal& t) {
+  int depth = 0;
+  const std::string& s = t.output;
+  for (std::size_t p = s.find("\x1b["); p != std::string::npos; p = s.find("\x1b[", p + 1)) {
+    if (p + 2 >= s.size() || (s[p + 2] != '>' && s[p + 2] != '<')) continue;
+    std::size_t q = p + 3;
+    int n = -1;
+    while (q < s.size() && s[q] >= '0' && s[q] <= '9') n = (n < 0 ? 0 : n * 10) + (s[q++] - '0');
+    if (q >= s.size() || s[q] != 'u') continue;
+    if (s[p + 2] == '>')
+      ++depth;
+    else
+      depth = std::max(0, depth - (n < 0 ? 1 : n));
+  }
+  return depth;
+}
+
+std::string TerminalLeftRestored(const PtyTerminal& t) {
+  std::string why;
+  if (t.altScreen) why += "still on the alternate screen; ";
+  if (!t.cursorVisible) why += "cursor hidden; ";
+  if (t.mouseMode != 0) why += "mouse reporting on; ";
+  if (KittyFlagsPushed(t) != 0) why += "kitty keyboard flags left pushed; ";
+  termios tio{};
+  if (t.fd >= 0 && tcgetattr(t.fd, &tio) == 0) {
+    if (!(tio.c_lflag & ICANON)) why += "line editing off; ";
+    if (!(tio.c_lflag & ECHO)) why += "echo off; ";
+    if (!(tio.c_lflag & ISIG)) why += "signal keys off; ";
+    if (!(tio.c_iflag & ICRNL)) why += "CR translation off; ";
+    if (!(tio.c_oflag & OPOST)) why += "output processing off; ";
+  }
+  // Colours back to the default: the last SGR the program wrote resets them.
+  std::size_t lastSgr = std::string::npos;
+  for (std::size_t p = t.output.find("\x1b["); p != std::string::npos; p = t.output.find("\x1b[", p + 1)) {
+    std::size_t q = p + 2;
+    while (q < t.output.size() && ((t.output[q] >= '0' && t.output[q] <= '9') || t.output[q] == ';')) ++q;
+    if (q < t.output.size() && t.output[q] == 'm') lastSgr = p;
+  }
+  if (lastSgr != std::string::npos && t.output.compare(lastSgr, 4, "\x1b[0m") != 0 &&
+      t.output.compare(lastSgr, 3, "\x1b[m") != 0)
+    why += "colours not reset; ";
+  return why;
+}
+
+std::filesystem::path BuiltProgram(const std::string& name) {
+  std::filesystem::path dir = TALLY_BINARY_DIR;
+  for (const auto& p : {dir / "tests" / name, dir / name})
+    if (std::filesystem::exists(p)) return p;
+  return dir / "tests" / name;
+}
+
+}  // namespace tally::testing

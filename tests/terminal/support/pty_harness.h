@@ -1,0 +1,96 @@
+#pragma once
+// A program in a pseudo-terminal, read through libvterm: start it at a size
+// in a directory, type keys, click, read cells, resize, signal, wait for its
+// end, and check that it left the terminal as it found it.
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tally::testing {
+
+struct PtyTerminal {
+  int fd = -1;     // the master side
+  pid_t pid = -1;  // the program
+  VTerm* vt = nullptr;
+  VTermScreen* screen = nullptr;
+  int rows = 0, cols = 0;
+  std::string output;  // every byte the program wrote
+  bool outputEnded = false;
+  bool exited = false;
+  int status = 0;  // waitpid status once exited
+  std::uint64_t lastOutputUs = 0;
+
+  // What the program switched, as libvterm and our own bookkeeping saw it.
+  bool altScreen = false;
+  bool cursorVisible = true;
+  int mouseMode = 0;
+  int cursorShape = 0;
+
+  // Behave like kitty: answer the keyboard protocol query.
+  bool answerKittyQuery = false;
+  // Follow the program's request to resize the window (CSI 8;rows;cols t).
+  bool honourResizeRequest = false;
+  int resizeRequests = 0;
+  int pendingRows = 0, pendingCols = 0;
+
+  bool collecting = false;  // keyboard bytes gathered for one write
+  std::string typed;
+
+  PtyTerminal() = default;
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+  ~PtyTerminal();
+};
+
+struct PtyCell {
+  std::string text;  // UTF-8, " " for an empty cell
+  int fg = -1, bg = -1;  // palette index; -1 default colour, -2 direct colour
+  std::uint32_t fgRgb = 0, bgRgb = 0;
+  bool blink = false;
+  bool bold = false;
+  bool reverse = false;
+};
+
+// argv[0] is the program's path. env adds NAME=VALUE entries to the child's
+// environment (TERM=xterm-256color and LANG=C.UTF-8 are set, LINES, COLUMNS,
+// LC_ALL and COLORTERM removed).
+bool StartInPty(PtyTerminal& t, const std::vector<std::string>& argv,
+                const std::filesystem::path& dir, int rows = 25, int cols = 80,
+                const std::vector<std::string>& env = {});
+// Reads what the program wrote, waiting up to waitMs for the first bytes.
+bool PumpPty(PtyTerminal& t, int waitMs);
+
+void TypeBytes(PtyTerminal& t, std::string_view bytes);
+void TypeKey(PtyTerminal& t, VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+void TypeChar(PtyTerminal& t, std::uint32_t codepoint, VTermModifier mod = VTERM_MOD_NONE);
+void TypeText(PtyTerminal& t, std::string_view ascii);
+// A press and release at a 1-based screen cell (button 1 left, 3 right).
+void ClickAt(PtyTerminal& t, int row, int col, int button = 1);
+
+bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs = 3000);
+bool WaitForRowText(PtyTerminal& t, int row, std::string_view text, int timeoutMs = 3000);
+// Until the program has written nothing for quietMs.
+bool WaitForQuiet(PtyTerminal& t, int quietMs = 30, int timeoutMs = 3000);
+
+std::string RowText(const PtyTerminal& t, int row);  // 1-based, UTF-8, trailing blanks kept
+std::string ScreenText(const PtyTerminal& t);        // rows joined by '\n'
+PtyCell CellAt(const PtyTerminal& t, int row, int col);
+
+void ResizePty(PtyTerminal& t, int rows, int cols);
+void SignalPty(PtyTerminal& t, int sig);
+// Waits for the program to end (reading its output meanwhile); t.status then.
+bool WaitForExit(PtyTerminal& t, int timeoutMs = 5000);
+// kitty keyboard flags the program pushed and has not popped (from its output:
+// libvterm does not parse the pop).
+int KittyFlagsPushed(const PtyTerminal& t);
+// Empty when the program left the terminal restored, else what is wrong.
+std::string TerminalLeftRestored(const PtyTerminal& t);
+
+std::filesystem::path BuiltProgram(const std::string& name);  // in the build tree
+
+}  // namespace tally::testing
