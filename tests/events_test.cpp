@@ -202,6 +202,19 @@ TEST_F(EventsTest, CloseBoxClickIsEsc) {
   EXPECT_EQ(GetEvent(1), 'b');
 }
 
+TEST_F(EventsTest, ALostReleaseDoesNotSwallowTheNextClick) {
+  CreateWindow(1, 8, 30, 0x1F, 1, 0, 0, wflag::CloseBox);
+  ShowWindow(1, 5, 10, 8, 30);
+  HeadlessPush(MouseInput(MouseAction::Press, 5, 12));  // its release never arrives
+  HeadlessPushClick(5, 12);
+  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(HeadlessPending(), 1u);  // the second release is left for the next wait
+  HeadlessPushKey('k');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(HeadlessPending(), 0u);
+}
+
 TEST_F(EventsTest, ScrollBarClicksReportWindowScrollEvents) {
   CreateWindow(1, 60, 80, 0x70, 1, 0, 0, 8272);
   ShowWindow(1, 1, 1, 24, 80);

@@ -160,6 +160,8 @@ bool TakeWindowDrag(const InputEvent& in) {
 // 0: the input gave nothing to report.
 int Dispatch(const InputEvent& in) {
   if (in.kind == InputKind::Mouse) {
+    // A release that never came (dropped by a key poll) must not eat the next click's.
+    if (in.action == MouseAction::Press) events.swallowRelease = false;
     if (in.action == MouseAction::Release && events.swallowRelease) {
       events.swallowRelease = false;
       return 0;
