@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -657,6 +660,42 @@ TEST_F(FormKit, MouseClicksFocusPressToggleAndScroll) {
   EXPECT_EQ(Get<std::int16_t>(10), -3);
 }
 
+TEST_F(FormKit, DraggingTheThumbSetsTheScrollValue) {
+  FormObject bar = Base(objtype::HScrollBar, 2, 3, 8);  // values 0..5
+  bar.offset = 0;
+  Add(bar);
+  auto screen = [](int row, int col) {
+    int sr = 0, sc = 0;
+    InsideToScreen(WindowAt(kWin), row, col, sr, sc);
+    return std::pair{sr, sc};
+  };
+  int ev = 0;
+  auto [r, c] = screen(2, 5);  // track cell 2: value 1
+  ASSERT_TRUE(FormTakeInput(MouseInput(MouseAction::Press, r, c), ev));
+  EXPECT_EQ(ev, event::ScrollThumbH);
+  EXPECT_EQ(Get<std::int16_t>(0), 1);
+  struct Step {
+    int col, event, value;
+  };
+  for (const Step& s : {Step{7, event::ScrollThumbH, 3}, Step{7, 0, 3}, Step{30, event::ScrollThumbH, 5},
+                        Step{1, event::ScrollThumbH, 0}}) {
+    std::tie(r, c) = screen(2, std::max(s.col, 1));
+    if (s.col == 30) c = 60;  // far off the bar to the right
+    ASSERT_TRUE(FormTakeInput(MouseInput(MouseAction::Drag, r, c), ev));
+    EXPECT_EQ(ev, s.event) << s.col;
+    EXPECT_EQ(Get<std::int16_t>(0), s.value) << s.col;
+    EXPECT_EQ(Cells(2, 3, 8)[static_cast<std::size_t>(s.value + 1)], '\xB2') << s.col;
+  }
+  FormTakeInput(MouseInput(MouseAction::Release, r, c), ev);
+  std::tie(r, c) = screen(2, 10);  // the right arrow
+  FormTakeInput(MouseInput(MouseAction::Press, r, c), ev);
+  EXPECT_EQ(ev, event::ScrollRightH);
+  EXPECT_EQ(Get<std::int16_t>(0), 1);
+  std::tie(r, c) = screen(2, 5);
+  FormTakeInput(MouseInput(MouseAction::Drag, r, c), ev);  // held on the arrow: no jump
+  EXPECT_EQ(Get<std::int16_t>(0), 1);
+}
+
 TEST_F(FormKit, ListBoxesMoveWithKeysAndClicks) {
   FormObject list = Base(objtype::ListBox, 1, 1, 5);  // three rows inside the frame
   list.decimals = 10;
@@ -758,6 +797,9 @@ TEST_F(FormKit, AWindowRegainingTheFocusResumesAtItsLastObject) {
   CloseWindow(2);
   EXPECT_EQ(FormObjectCount(2), 0);
   SelectWindow(kWin);
+  DrawForm();  // shows the resumed focus at once
+  EXPECT_EQ(AttrIn(2, 1), kFocus);
+  EXPECT_TRUE(Win().cursorVisible);
   Type("q");
   EXPECT_EQ(FocusedObject(kWin), 2);
   EXPECT_EQ(Bytes(4, 1), "q");

@@ -298,6 +298,8 @@ void UpdateFormCursor() {
 void DrawForm() {
   const int window = CurrentWindow();
   if (FindWindow(window) == nullptr) return;
+  // A window whose focus was taken away (a dialog closed over it) shows it again.
+  if (formEngine.edit.window == 0 && FocusedObject(window) != 0) ResumeFocus(window);
   if (formEngine.edit.window == window) ReloadFocusedEdit();
   for (int id = 1; id <= ObjectCount(window); ++id) DrawObject(window, id);
   if (formEngine.edit.window == window) UpdateFormCursor();

@@ -1,6 +1,7 @@
 #include "ui/form_masks.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ui/form_state.h"
 
@@ -15,15 +16,11 @@ int Length(std::string_view mask) { return static_cast<int>(mask.size()); }
 }  // namespace
 
 void InstallBuiltInMasks() {
+  static constexpr std::array<std::string_view, 7> kBuiltIn = {
+      "L", "99-99-9999", "99:99", "999-9999", "999-99-9999", "9999-9999-9999-9999", "99999-9999"};
   auto& m = formEngine.masks;
   for (std::string& entry : m) entry.clear();
-  m[11] = "L";
-  m[12] = "99-99-9999";
-  m[13] = "99:99";
-  m[14] = "999-9999";
-  m[15] = "999-99-9999";
-  m[16] = "9999-9999-9999-9999";
-  m[17] = "99999-9999";
+  for (std::size_t i = 0; i < kBuiltIn.size(); ++i) m[11 + i] = std::string(kBuiltIn[i]);
 }
 
 void SetMask(int number, const std::string& mask) {

@@ -52,6 +52,7 @@ bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out)
     next = k - 1;
     code = vertical ? event::ScrollThumbV : event::ScrollThumbH;
   }
+  formEngine.mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
   SetObjectValue(window, o.id, next);
   return Report(out, code, next);
 }
@@ -122,6 +123,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
   if (in.action == MouseAction::Drag) {
     const FormObject* pressed = m.pressWindow == window ? ObjectOf(window, m.pressId) : nullptr;
     if (pressed == nullptr || !IsScrollBar(pressed->objectType)) return false;
+    if (!m.onThumb) return true;  // held on an arrow
     return ThumbDrag(window, *pressed, in, out);
   }
 
@@ -142,6 +144,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
   if (o == nullptr) return false;
   m.pressWindow = window;
   m.pressId = o->id;
+  m.onThumb = false;
   if (IsScrollBar(o->objectType)) return ScrollBarPress(window, *o, row, col, out);
   if (!CanHoldFocus(*o)) return true;
   const bool moved = !IsFocused(window, o->id);

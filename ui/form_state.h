@@ -44,6 +44,7 @@ struct ListState {
 
 struct FormMouse {
   int pressWindow = 0, pressId = 0;  // the object the left button went down on
+  bool onThumb = false;              // it went down on a scroll bar's track: drags follow
   int lastClickWindow = 0, lastClickId = 0, lastClickItem = 0;
   std::uint64_t lastClickMs = 0;
 };
