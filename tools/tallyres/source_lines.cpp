@@ -1,6 +1,7 @@
 #include "tools/tallyres/source_lines.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "tools/tallyres/build_error.h"
@@ -161,7 +162,8 @@ std::string ToCp437Text(const std::string& where, const std::string& utf8) {
     const long cp = NextCodePoint(utf8, i);
     if (cp < 0) Fail(where, "the text is not valid UTF-8");
     if (cp < 0x20 || cp == 0x7F) Fail(where, "control character " + std::to_string(cp) + " in a text (tabs are not allowed)");
-    const auto byte = UnicodeToCp437(static_cast<char32_t>(cp));
+    // The house glyph stands for 127, which the kit's table leaves to ASCII delete.
+    const auto byte = cp == 0x2302 ? std::optional<std::uint8_t>(0x7F) : UnicodeToCp437(static_cast<char32_t>(cp));
     if (!byte) {
       std::string shown;
       AppendUtf8(shown, static_cast<char32_t>(cp));
