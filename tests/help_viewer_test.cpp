@@ -1,6 +1,7 @@
 // The help viewer on pages loaded from a hand-made screen library.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,26 @@ TEST_F(HelpViewing, WithoutTheStatusLineTheWholeInsideIsPage) {
   HeadlessPushKey(key::CtrlEnd);
   EXPECT_THROW(RunHelpViewer(), HeadlessScriptEnded);
   EXPECT_EQ(FirstShownRow(), "r21 ");
+}
+
+TEST_F(HelpViewing, WindowsTooSmallForTheStatusLineStillView) {
+  // Shown sizes smaller than the frame itself: the viewer draws what fits and ends on Esc.
+  const struct {
+    int rows, cols;
+  } sizes[] = {{12, 1}, {12, 2}, {3, 42}, {4, 42}, {1, 1}};
+  std::vector<std::string> records;
+  for (const auto& size : sizes)
+    records.push_back(ScreenRecordBytes(
+        Page(kRows, kCols, size.rows, size.cols, true, wflag::HelpStatusLine)));
+  dir.write("TALLY.HLP", ScreenLibrary(records));
+  for (int screen = 0; screen < static_cast<int>(std::size(sizes)); ++screen) {
+    SCOPED_TRACE(screen);
+    const int page = Open(screen);
+    ASSERT_NE(page, 0);
+    for (std::uint16_t k : {key::PgDn, key::End, key::Down, key::Esc}) HeadlessPushKey(k);
+    ASSERT_NO_THROW(RunHelpViewer());
+    EXPECT_EQ(FindWindow(page), nullptr);
+  }
 }
 
 TEST_F(HelpViewing, TopWindowThatIsNoHelpPageIsLeftAlone) {

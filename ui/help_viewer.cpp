@@ -38,7 +38,7 @@ void DrawStatusLine(const HelpViewer& v) {
   if (!v.statusLine) return;
   const Window& w = WindowAt(v.handle);
   const int f = w.frameType != 0 ? 1 : 0;
-  const int insideCols = w.visibleCols - 2 * f;
+  const int insideCols = ViewCols(w);
   PrintOverlayAt(v.handle, 1, 1, w.attr, std::string(static_cast<std::size_t>(insideCols), '\xC4'));
   PrintOverlayAt(v.handle, 2, 1, w.attr, std::string(static_cast<std::size_t>(insideCols), ' '));
   int okCol = 0;

@@ -65,7 +65,7 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
   }
   ByteReader in{bytes};
   in.seek(static_cast<std::uint64_t>(start));
-
+  bool whole = true;
   if (which == -2) {
     in.u16();  // read and discarded
   } else if (which == -1) {
@@ -79,7 +79,10 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
       int loaded = 0;
       for (int m = 1; m <= menus; ++m) {
         Menu menu;
-        if (!ReadMenuBlock(in, menu)) break;  // keep the menus that were whole
+        if (!ReadMenuBlock(in, menu)) {
+          whole = false;
+          break;  // keep the menus that were whole
+        }
         MenuSlot(m) = std::move(menu);
         loaded = m;
       }
@@ -87,9 +90,10 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
     }
   } else {
     Menu menu;
-    if (ReadMenuBlock(in, menu)) MenuSlot(which) = std::move(menu);
+    whole = ReadMenuBlock(in, menu);
+    if (whole) MenuSlot(which) = std::move(menu);
   }
-  if (!in.ok()) SetKitErrorCode(code::InputPastEnd);
+  if (!whole || !in.ok()) SetKitErrorCode(code::InputPastEnd);
   return 1;
 }
 

@@ -67,11 +67,14 @@ int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
       w.image[static_cast<std::size_t>(r * w.imageCols + c)] =
           record.cells[static_cast<std::size_t>(r * head.imageCols + c)];
 
-  // A visible size of 0, or one larger than the window, shows all of it.
-  const int shownRows =
-      head.visibleRows == 0 || head.visibleRows > outerRows ? outerRows : head.visibleRows;
-  const int shownCols =
-      head.visibleCols == 0 || head.visibleCols > outerCols ? outerCols : head.visibleCols;
+  // A visible size of 0, or one larger than the window, shows all of it
+  // that the screen holds.
+  const int shownRows = std::min(
+      head.visibleRows == 0 || head.visibleRows > outerRows ? outerRows : head.visibleRows,
+      kScreenRows);
+  const int shownCols = std::min(
+      head.visibleCols == 0 || head.visibleCols > outerCols ? outerCols : head.visibleCols,
+      kScreenCols);
   w.row = head.row;
   w.col = head.col;
   w.visibleRows = shownRows;
