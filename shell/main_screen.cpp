@@ -40,6 +40,9 @@ int BuildTitlePanel(const TitlePanelLayout& p, const char* const* texts, const i
 int WaitForMenuItem(bool escLeaves) {
   for (;;) {
     const int ev = GetEvent(0);
+    // A hang-up or termination: the dialogs above have unwound with Esc;
+    // nothing of the shell's needs saving, and the settings stay unwritten.
+    if (TerminationRequested()) throw ProgramEnd{1};
     if (ev == event::MenuChoice) return GetEvent(event::MenuChoice) % 100;
     if (ev == event::F1) ShowCurrentHelp();
     if (ev == event::Esc && escLeaves) return 0;
