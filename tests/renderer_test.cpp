@@ -79,7 +79,7 @@ TEST(Renderer, OnlyTheChangedPartOfTheAttributeIsSent) {
     std::uint8_t from, to;
     const char* sgr;
   } table[] = {{0x07, 0x87, "\x1b[5m"},   {0x87, 0x07, "\x1b[25m"},   {0x17, 0x1E, "\x1b[93m"},
-               {0x17, 0x27, "\x1b[42m"},  {0x17, 0xA0, "\x1b[30;42;5m"}};
+               {0x17, 0x27, "\x1b[42m"},   {0x1F, 0x17, "\x1b[22;37m"},  {0x17, 0xA0, "\x1b[30;42;5m"}};
   for (auto [from, to, sgr] : table) {
     ScreenImage s = Filled(' ', from);
     Renderer r = Drawn(s);
@@ -221,6 +221,8 @@ struct ModelTerminal {
         blink = true;
       } else if (n == 25) {
         blink = false;
+      } else if (n == 22) {
+        // normal intensity: never bold here anyway
       } else if ((n == 38 || n == 48) && i + 4 < v.size() && v[i + 1] == 2) {
         int rgb = v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4];
         (n == 38 ? fg : bg) = 1000 + rgb;

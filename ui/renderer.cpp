@@ -98,6 +98,12 @@ void SetPen(Output& o, int attr) {
       first = false;
     };
     if ((o.pen & 0x0F) != fg) {
+      // The Linux console takes 90-97 as bold: leaving a bright colour
+      // needs normal intensity again.
+      if ((o.pen & 0x08) && !(fg & 0x08) && o.fade >= 100) {
+        sep();
+        o.out += "22";
+      }
       sep();
       AppendColour(o, false, fg);
     }

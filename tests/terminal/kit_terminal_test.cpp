@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,6 +53,11 @@ TEST_F(KitTerminal, OverlappingWindowsCloseAndRestoreWhatTheyCovered) {
   StartReady({"windows"});
   ASSERT_TRUE(WaitForText(t, "third window"));
   EXPECT_NE(ScreenText(t).find("second window"), std::string::npos);
+  // Bright white on blue: PC colour 15 on 1 is ANSI 15 on 4.
+  PtyCell letter = CellAt(t, 6, 8);
+  EXPECT_EQ(letter.text, "f");
+  EXPECT_EQ(letter.fg, 15);
+  EXPECT_EQ(letter.bg, 4);
   // The third window (white on red) lies over the second and the first.
   EXPECT_EQ(CellAt(t, 11, 27).bg, 1);
   EXPECT_FALSE(IsBackground(18, 50));
@@ -253,6 +261,87 @@ TEST_F(KitTerminal, RestoredWhenASignalEndsTheProgram) {
   ASSERT_TRUE(WIFSIGNALED(t.status));
   EXPECT_EQ(WTERMSIG(t.status), SIGQUIT);
   EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+TEST_F(KitTerminal, RestoredAfterAHangUpSignal) {
+  StartReady({"windows"});
+  SignalPty(t, SIGHUP);
+  ASSERT_TRUE(WaitForExit(t));
+  ASSERT_TRUE(WIFEXITED(t.status)) << t.status;
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+// The terminal itself goes away: the program notices and ends instead of
+// waiting on a dead terminal for ever.
+TEST_F(KitTerminal, EndsWhenTheTerminalCloses) {
+  StartReady({"windows"});
+  close(t.fd);
+  t.fd = -1;
+  ASSERT_TRUE(WaitForExit(t, 5000));
+  EXPECT_TRUE(WIFEXITED(t.status) || WIFSIGNALED(t.status));
+}
+
+// Under tmux (Home as ESC[1~, its own key encoding, no kitty protocol).
+class UnderTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("tmux -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    char pattern[] = "/tmp/tally-tmux-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    socket = dir + "/socket";
+    std::string demo = BuiltProgram("kit_demo").string();
+    ASSERT_EQ(Tmux("new-session -d -x 80 -y 25 'LANG=C.UTF-8 " + demo + "'"), 0);
+    started = true;
+  }
+  void TearDown() override {
+    if (started) Tmux("kill-server");
+    if (!dir.empty()) std::filesystem::remove_all(dir);
+  }
+  int Tmux(const std::string& args) {
+    std::string cmd = "LANG=C.UTF-8 tmux -S " + socket + " -f /dev/null " + args + " >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+  }
+  std::string Capture() {
+    std::string cmd = "tmux -S " + socket + " capture-pane -p";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      std::size_t n;
+      while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+      pclose(p);
+    }
+    return out;
+  }
+  bool WaitFor(const std::string& text, int timeoutMs = 3000) {
+    for (int waited = 0; waited < timeoutMs; waited += 10) {
+      if (Capture().find(text) != std::string::npos) return true;
+      usleep(10000);
+    }
+    return false;
+  }
+  std::string dir, socket;
+  bool started = false;
+};
+
+TEST_F(UnderTmux, KeysArriveAsTheRightEvents) {
+  ASSERT_TRUE(WaitFor("n=0")) << Capture();
+  struct {
+    const char* keys;
+    const char* log;
+  } cases[] = {
+      {"a", "ev=1 key=97"},       {"Home", "ev=107"},         {"End", "ev=108"},
+      {"F1", "ev=18"},            {"F2", "ev=19"},            {"Escape", "ev=16"},
+      {"M-x", "ev=1 key=301"},    {"C-Left", "ev=1 key=371"}, {"BTab", "ev=1 key=271"},
+      {"DC", "ev=110"},           {"IC", "ev=109"},           {"PPage", "ev=105"},
+      {"C-Home", "ev=111"},       {"Enter", "ev=15"},         {"C-u", "ev=1 key=21"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    ASSERT_EQ(Tmux(std::string("send-keys ") + c.keys), 0);
+    std::string want = "n=" + std::to_string(++n) + " " + c.log + " ";
+    ASSERT_TRUE(WaitFor(want)) << c.keys << ": " << Capture();
+  }
 }
 
 // The check above has teeth: a program that cannot restore anything is caught.
