@@ -223,6 +223,10 @@ void TypeKey(PtyTerminal& t, VTermKey key, VTermModifier mod) {
   FlushTyped(t);
 }
 
+void TypeFunctionKey(PtyTerminal& t, int n, VTermModifier mod) {
+  TypeKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(n)), mod);
+}
+
 void TypeChar(PtyTerminal& t, std::uint32_t codepoint, VTermModifier mod) {
   t.collecting = true;
   vterm_keyboard_unichar(t.vt, codepoint, mod);

@@ -67,6 +67,7 @@ bool PumpPty(PtyTerminal& t, int waitMs);
 
 void TypeBytes(PtyTerminal& t, std::string_view bytes);
 void TypeKey(PtyTerminal& t, VTermKey key, VTermModifier mod = VTERM_MOD_NONE);
+void TypeFunctionKey(PtyTerminal& t, int n, VTermModifier mod = VTERM_MOD_NONE);  // F1 = 1
 void TypeChar(PtyTerminal& t, std::uint32_t codepoint, VTermModifier mod = VTERM_MOD_NONE);
 void TypeText(PtyTerminal& t, std::string_view ascii);
 // A press and release at a 1-based screen cell (button 1 left, 3 right).
