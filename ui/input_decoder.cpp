@@ -110,11 +110,23 @@ void EmitChar(Decoding& x, char32_t cp, std::uint8_t m = 0) {
   if (ch && *ch >= 0x20 && *ch != 0x7F) Emit(x, *ch, m);
 }
 
+// Alt with a key, as the DOS keyboard gave it: letters, digits, - and = have
+// their own codes, Alt with Enter or Backspace is still that key, and other
+// Alt chords give nothing.
 void EmitAltChar(Decoding& x, int c, std::uint8_t m = mods::Alt) {
+  m |= mods::Alt;
   if (IsLetter(c))
-    Emit(x, AltLetterKey(static_cast<char>(c)), m | mods::Alt);
-  else
-    EmitChar(x, static_cast<char32_t>(c), m | mods::Alt);
+    Emit(x, AltLetterKey(static_cast<char>(c)), m);
+  else if (c >= '1' && c <= '9')
+    Emit(x, Ext(120 + (c - '1')), m);
+  else if (c == '0')
+    Emit(x, Ext(129), m);
+  else if (c == '-')
+    Emit(x, Ext(130), m);
+  else if (c == '=')
+    Emit(x, Ext(131), m);
+  else if (c < 0x20 || c == 0x7F)
+    EmitChar(x, static_cast<char32_t>(c), m);
 }
 
 std::uint16_t FunctionKey(int n, std::uint8_t m) {

@@ -222,8 +222,6 @@ bool LocaleIsUtf8() {
 
 int TerminfoColours();  // at the end of this file: terminfo's header defines many macros
 
-void WriteAll(const std::string& s) { WriteRaw(s); }
-
 void ReadSize() {
   winsize ws{};
   if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
@@ -245,13 +243,13 @@ void ShowNotice() {
   int col = (g.cols - static_cast<int>(text.size())) / 2 + 1;
   s += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
   s += text;
-  WriteAll(s);
+  WriteRaw(s);
   InvalidateFrame(g.renderer);
 }
 
 void Repaint() {
   InvalidateFrame(g.renderer);
-  if (g.haveFrame) WriteAll(RenderFrame(g.renderer, g.frame, g.cursor));
+  if (g.haveFrame) WriteRaw(RenderFrame(g.renderer, g.frame, g.cursor));
 }
 
 // After a size change: the notice while too small, else the whole frame.
@@ -392,7 +390,7 @@ bool OpenTerminal() {
   if (SizeTooSmall()) {
     int rows = g.rows < kScreenRows ? kScreenRows : g.rows;
     int cols = g.cols < kScreenCols ? kScreenCols : g.cols;
-    WriteAll("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
+    WriteRaw("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
     WaitForResize();
   }
   g.resized = false;
@@ -418,7 +416,7 @@ void PresentTerminal(const ScreenImage& frame, const CursorState& cursor) {
   g.cursor = cursor;
   g.haveFrame = true;
   if (!g.open || g.tooSmall || g.hungUp) return;
-  WriteAll(RenderFrame(g.renderer, frame, cursor));
+  WriteRaw(RenderFrame(g.renderer, frame, cursor));
 }
 
 bool PollTerminal(InputEvent& out, int timeoutMs) {
@@ -457,7 +455,7 @@ bool TerminalHasDirectColour() { return g.directColour; }
 void SetTerminalFade(int percent) {
   g.renderer.fadePercent = percent;
   if (g.open && g.haveFrame && !g.tooSmall && !g.hungUp && g.directColour)
-    WriteAll(RenderFrame(g.renderer, g.frame, g.cursor));
+    WriteRaw(RenderFrame(g.renderer, g.frame, g.cursor));
 }
 
 std::uint64_t TerminalBytesWritten() { return g.bytesWritten; }
