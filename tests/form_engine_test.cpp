@@ -865,6 +865,11 @@ TEST_F(FormKit, GetEventReportsFormEventsWithTheFocusedId) {
   HeadlessPushKey(key::Tab);
   EXPECT_EQ(GetEvent(0), event::FocusMoved);
   EXPECT_EQ(GetEvent(13), 2);
+  EXPECT_EQ(GetEvent(12), 2);  // the screens ask either
+  GoToField(1);
+  EXPECT_EQ(GetEvent(12), 1);
+  HeadlessPushKey(key::Tab);
+  EXPECT_EQ(GetEvent(0), event::FocusMoved);
   EXPECT_EQ(Bytes(0, 4), "ab  ");
   HeadlessPushKey(key::Space);
   EXPECT_EQ(GetEvent(0), event::ObjectActivated);

@@ -116,6 +116,7 @@ void FreeFormObjects(int window) {
 void AddFormObject(int window, const FormObject& object) {
   const Window& w = WindowAt(window);  // "Window n not open"
   WindowForm* f = FormOf(window);
+  if (f == nullptr) KitFatal("Window " + std::to_string(window) + " not open");
   const int id = static_cast<int>(f->slots.size()) + 1;
   if (IsButtonType(object.objectType) && (w.flags & wflag::Resizable) != 0)
     KitFatal("Cannot open button in re-sizable window");

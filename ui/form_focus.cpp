@@ -1,6 +1,7 @@
 // Which object holds the focus, how it moves, and the edit state it carries.
 #include <algorithm>
 
+#include "ui/event_codes.h"
 #include "ui/events.h"
 #include "ui/form_engine.h"
 #include "ui/form_masks.h"
@@ -106,6 +107,9 @@ void EnterObject(int window, int id) {
   LoadEdit(window, id);
   if (const FormObject* o = ObjectOf(window, id); o != nullptr)
     SetCurrentHelpScreen(o->helpScreen);
+  // GetEvent (12) and (13) both answer with the focused object.
+  SetEventDetail(event::ObjectActivated, id);
+  SetEventDetail(event::FocusMoved, id);
   DrawObject(window, id);
   UpdateFormCursor();
 }

@@ -30,6 +30,9 @@ char AltLetter(const InputEvent& in) {
 bool Report(int& out, int code, int detail) {
   out = code;
   SetEventDetail(code, detail);
+  // Whichever of the two is reported, both give the focused object.
+  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
+  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
   return true;
 }
 

@@ -20,6 +20,9 @@ constexpr std::uint64_t kDoubleClickMs = 500;
 bool Report(int& out, int code, int detail) {
   out = code;
   SetEventDetail(code, detail);
+  // Whichever of the two is reported, both give the focused object.
+  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
+  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
   return true;
 }
 
