@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -171,6 +173,21 @@ TEST_F(KitTerminal, EveryKeyArrivesAsTheRightEvent) {
   TypeChar(t, 0x4E2D);
   TypeChar(t, 'z');
   ASSERT_TRUE(LogShows(++n, "ev=1 key=122"));
+}
+
+// A lone Esc cannot be told from the start of a sequence at once; it must
+// still arrive without a delay a person would notice.
+TEST_F(KitTerminal, EscAnswersQuickly) {
+  StartReady();
+  std::vector<double> ms;
+  for (int i = 1; i <= 5; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    TypeBytes(t, "\x1b");
+    ASSERT_TRUE(LogShows(i, "ev=16"));
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  EXPECT_LT(ms[2], 100.0) << "median Esc delay in ms";
 }
 
 TEST_F(KitTerminal, MouseClicksArrive) {
