@@ -12,25 +12,13 @@
 namespace tally {
 
 std::uint64_t DiskFree(int drive) {
-  std::string name;
-  std::string path;
-  switch (drive) {
-    case 0:
-      name = CurrentDrive();
-      path = ".";
-      break;
-    case 1:
-    case 2:
-      name = drive == 1 ? "A:" : "B:";
-      path = PathOnDrive(name, "");
-      break;
-    case 3:
-      name = "C:";
-      path = CurrentDrive() == "C:" ? "." : "/";
-      break;
-    default:
-      throw Failure(code::DiskNotReady, "no drive number " + std::to_string(drive));
-  }
+  if (drive < 0 || drive > 3)
+    throw Failure(code::DiskNotReady, "no drive number " + std::to_string(drive));
+  static const char* const kLetters[] = {nullptr, "A:", "B:", "C:"};
+  const std::string name = drive == 0 ? CurrentDrive() : std::string(kLetters[drive]);
+  const std::string path = drive == 0   ? std::string(".")
+                           : drive == 3 ? std::string(CurrentDrive() == "C:" ? "." : "/")
+                                        : PathOnDrive(name, "");
   CheckInjectedFault("diskfree", name);
   struct statvfs fs {};
   int rc;
