@@ -169,40 +169,40 @@ TEST(DeliveredResources, FormsHaveTheirObjectsInIdOrderWithinTheirBuffers) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
       const FormObject& o = objects[i];
       SCOPED_TRACE("object " + std::to_string(i + 1));
-      EXPECT_EQ(o.id, static_cast<int>(i + 1));
-      EXPECT_EQ(o.window, 0);
-      EXPECT_EQ(o.changed, 0);
-      EXPECT_LE(o.offset + o.length, static_cast<int>(use.bufferSize));
-      EXPECT_GE(o.objectType, 1);
-      EXPECT_LE(o.objectType, 10);
+      EXPECT_EQ(+o.id, static_cast<int>(i + 1));
+      EXPECT_EQ(+o.window, 0);
+      EXPECT_EQ(+o.changed, 0);
+      EXPECT_LE(+o.offset + +o.length, static_cast<int>(use.bufferSize));
+      EXPECT_GE(+o.objectType, 1);
+      EXPECT_LE(+o.objectType, 10);
       if (o.objectType == objtype::Field) {
-        EXPECT_GE(o.dataType, 1);
-        EXPECT_LE(o.dataType, 32);
+        EXPECT_GE(+o.dataType, 1);
+        EXPECT_LE(+o.dataType, 32);
         const int sizes[] = {0, 0, 0, 0, 0, 0, 2, 4, 4, 8, 8};
         if (o.dataType >= 6 && o.dataType <= 10) {
-          EXPECT_EQ(o.length, sizes[o.dataType]);
+          EXPECT_EQ(+o.length, sizes[+o.dataType]);
         } else {
-          EXPECT_EQ(o.length, o.width) << "a text or masked field is read with its width, written with its length";
+          EXPECT_EQ(+o.length, +o.width) << "a text or masked field is read with its width, written with its length";
         }
         if (o.dataType == 18) {
-          EXPECT_EQ(o.length, 8);
+          EXPECT_EQ(+o.length, 8);
         }
         if (o.dataType == 13 || o.dataType == 21) {
-          EXPECT_EQ(o.length, 5);
+          EXPECT_EQ(+o.length, 5);
         }
       } else {
-        EXPECT_EQ(o.dataType, 6);
-        EXPECT_EQ(o.length, 2);
+        EXPECT_EQ(+o.dataType, 6);
+        EXPECT_EQ(+o.length, 2);
       }
       if (o.objectType == objtype::PushButton || o.objectType == objtype::RadioButton ||
           o.objectType == objtype::CheckBox) {
-        EXPECT_EQ(o.width, static_cast<int>(Caption(o).size()) + 4);
+        EXPECT_EQ(+o.width, static_cast<int>(Caption(o).size()) + 4);
         if (o.hotKey != ' ') {
           EXPECT_TRUE(HotLetterIn(o.hotKey, Caption(o))) << Caption(o);
         }
       }
       if (o.objectType == objtype::PushButton) {
-        EXPECT_NE(o.hotKey, ' ') << "buttons have hot letters: " << Caption(o);
+        EXPECT_NE(+o.hotKey, ' ') << "buttons have hot letters: " << Caption(o);
       }
     }
   }
@@ -222,9 +222,9 @@ void ExpectBindings(int entry, const std::vector<Bound>& expected) {
     SCOPED_TRACE("form " + std::to_string(entry) + " object " + std::to_string(b.id));
     ASSERT_LE(b.id, static_cast<int>(objects.size()));
     const FormObject& o = objects[static_cast<std::size_t>(b.id - 1)];
-    EXPECT_EQ(o.objectType, b.objectType);
-    EXPECT_EQ(o.offset, b.offset);
-    EXPECT_EQ(static_cast<std::size_t>(o.length), b.length);
+    EXPECT_EQ(+o.objectType, b.objectType);
+    EXPECT_EQ(+o.offset, b.offset);
+    EXPECT_EQ(static_cast<std::size_t>(+o.length), b.length);
   }
 }
 
@@ -260,8 +260,8 @@ TEST(DeliveredResources, DialogFormsBindTheObjectsTheProgramNames) {
   ExpectBindings(12, keys);
   ExpectBindings(14, {{1, kRadio, 0, 2}, {4, kRadio, 0, 2}, {5, kButton, 2, 2}, {6, kButton, 2, 2}, {7, kButton, 2, 2}});
   ExpectBindings(8, {{1, kRadio, 0, 2}, {5, kRadio, 0, 2}, {6, kButton, 2, 2}, {7, kButton, 2, 2}});
-  EXPECT_EQ(FormObjects(9)[0].dataType, 18);   // "99/99/99"
-  EXPECT_EQ(FormObjects(10)[0].dataType, 21);  // "99:99"
+  EXPECT_EQ(+FormObjects(9)[0].dataType, 18);   // "99/99/99"
+  EXPECT_EQ(+FormObjects(10)[0].dataType, 21);  // "99:99"
 }
 
 // How many objects of each kind sit on each field of a record form.
@@ -291,9 +291,9 @@ TEST(DeliveredResources, RecordFormsEditEveryFieldOfTheirRecord) {
   for (const auto& [field, count] : radios) EXPECT_EQ(video.at(field), std::vector<int>(count, kRadio)) << field;
   for (const FormObject& o : FormObjects(11))
     if (o.objectType == kField && o.length == 2) {
-      EXPECT_EQ(o.dataType, 6) << "video number field " << o.id;
+      EXPECT_EQ(+o.dataType, 6) << "video number field " << +o.id;
     }
-  EXPECT_EQ(FormObjects(11)[0].offset, offsetof(VideoRecord, title));
+  EXPECT_EQ(+FormObjects(11)[0].offset, offsetof(VideoRecord, title));
 
   const auto album = KindsByField(1, "AudioRecord");
   EXPECT_EQ(album.count("?"), 0u);
@@ -303,22 +303,22 @@ TEST(DeliveredResources, RecordFormsEditEveryFieldOfTheirRecord) {
       {"discs", 3}, {"condition", 5}, {"rating", 5}, {"format", 5}, {"category", 12}};
   for (const auto& [field, count] : albumRadios) EXPECT_EQ(album.at(field), std::vector<int>(count, kRadio)) << field;
   EXPECT_EQ(album.at("formStatus"), (std::vector<int>{kButton, kButton}));
-  EXPECT_EQ(FormObjects(1)[0].offset, offsetof(AudioRecord, title));
-  EXPECT_EQ(FormObjects(1)[36].offset, offsetof(AudioRecord, formStatus));  // object 37, the last in the tab order
-  EXPECT_EQ(FormObjects(1)[37].active, 0) << "object 38 is never edited";
+  EXPECT_EQ(+FormObjects(1)[0].offset, offsetof(AudioRecord, title));
+  EXPECT_EQ(+FormObjects(1)[36].offset, offsetof(AudioRecord, formStatus));  // object 37, the last in the tab order
+  EXPECT_EQ(+FormObjects(1)[37].active, 0) << "object 38 is never edited";
 
   const auto items = KindsByField(13, "InventoryRecord");
   EXPECT_EQ(items.count("?"), 0u);
   for (const char* field : {"location", "quantity", "item", "model", "serialNumber", "purchaseYear",
                             "purchasedFrom", "cost", "comments"})
     EXPECT_EQ(items.at(field), std::vector<int>{kField}) << field;
-  EXPECT_EQ(FormObjects(13)[0].offset, offsetof(InventoryRecord, location));
+  EXPECT_EQ(+FormObjects(13)[0].offset, offsetof(InventoryRecord, location));
   for (const FormObject& o : FormObjects(13)) {
     if (o.offset == offsetof(InventoryRecord, cost)) {
-      EXPECT_EQ(o.dataType, 7);
+      EXPECT_EQ(+o.dataType, 7);
     }
     if (o.offset == offsetof(InventoryRecord, quantity)) {
-      EXPECT_EQ(o.dataType, 6);
+      EXPECT_EQ(+o.dataType, 6);
     }
   }
 }
@@ -568,8 +568,8 @@ TEST(DeliveredResources, FormObjectsLieOnBlankCellsOfTheirBackground) {
           ASSERT_TRUE(r >= 1 && c >= 1 && r <= s->head.imageRows && c <= s->head.imageCols)
               << "object " << o.id << " at " << r << "," << c;
           const std::size_t cell = static_cast<std::size_t>((r - 1) * s->head.imageCols + (c - 1));
-          EXPECT_EQ(s->cells[cell].ch, ' ') << "object " << o.id << " hides text at " << r << "," << c;
-          EXPECT_EQ(owner[cell], 0) << "objects " << owner[cell] << " and " << o.id << " overlap";
+          EXPECT_EQ(s->cells[cell].ch, ' ') << "object " << +o.id << " hides text at " << r << "," << c;
+          EXPECT_EQ(owner[cell], 0) << "objects " << owner[cell] << " and " << +o.id << " overlap";
           owner[cell] = o.id;
         }
     }

@@ -120,8 +120,8 @@ TEST(ApiEncoding, FormObjectRecordIs55BytesInTheLoadersLayout) {
   // The kit reads the record straight into its struct.
   FormObject back{};
   std::memcpy(&back, out.data(), sizeof back);
-  EXPECT_EQ(back.offset, 0xBEEF);
-  EXPECT_EQ(back.active, -1);
+  EXPECT_EQ(+back.offset, 0xBEEF);
+  EXPECT_EQ(+back.active, -1);
   EXPECT_EQ(std::memcmp(&back, out.data(), 55), 0);
 }
 
@@ -316,17 +316,17 @@ TEST(ResourceSources, BindsFormsByFieldNameAndNumbersPagesByTopic) {
   EXPECT_EQ(r.topics.at("zeta.page"), 22);
   ASSERT_EQ(r.api.forms.at(4).objects.size(), 3u);
   const FormObject& field = r.api.forms.at(4).objects[0];
-  EXPECT_EQ(field.offset, 0);
-  EXPECT_EQ(field.length, 30);
-  EXPECT_EQ(field.width, 30);
-  EXPECT_EQ(field.dataType, 1);
-  EXPECT_EQ(field.helpScreen, 21);
+  EXPECT_EQ(+field.offset, 0);
+  EXPECT_EQ(+field.length, 30);
+  EXPECT_EQ(+field.width, 30);
+  EXPECT_EQ(+field.dataType, 1);
+  EXPECT_EQ(+field.helpScreen, 21);
   const FormObject& cancel = r.api.forms.at(4).objects[2];
-  EXPECT_EQ(cancel.offset, 30);
-  EXPECT_EQ(cancel.length, 2);
-  EXPECT_EQ(cancel.width, 10);
-  EXPECT_EQ(cancel.objectType, 2);
-  EXPECT_EQ(cancel.helpScreen, 22);
+  EXPECT_EQ(+cancel.offset, 30);
+  EXPECT_EQ(+cancel.length, 2);
+  EXPECT_EQ(+cancel.width, 10);
+  EXPECT_EQ(+cancel.objectType, 2);
+  EXPECT_EQ(+cancel.helpScreen, 22);
   EXPECT_TRUE(r.hlp.screens.at(21).helpPage);
   EXPECT_EQ(r.api.menus.at(1).items.at(1).helpScreen, 22);
   EXPECT_EQ(r.api.menus.at(1).items.at(2).state, 125);
