@@ -90,7 +90,9 @@ std::string DumpApi(const ApiLibrary& lib) {
   for (const auto& [entry, words] : lib.colourSets) {
     out << "\ncolours " << entry << '\n';
     for (int w = 0; w < kMenuColourNames; ++w)
-      out << "  " << MenuColourName(w) << ' ' << Hex(words[static_cast<std::size_t>(w)]) << '\n';
+      out << "  " << MenuColourName(w) << ' '
+          << (w >= 13 ? std::to_string(words[static_cast<std::size_t>(w)]) : Hex(words[static_cast<std::size_t>(w)]))
+          << '\n';
     for (int w = kMenuColourNames; w < 23; ++w)
       if (words[static_cast<std::size_t>(w)] != 0) out << "  # word " << w << ' ' << Hex(words[static_cast<std::size_t>(w)]) << '\n';
     out << "end\n";
