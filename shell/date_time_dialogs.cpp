@@ -1,5 +1,6 @@
 #include "shell/date_time_dialogs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -29,10 +30,23 @@ int FieldValue(const char* field, int first, int last) {
   return value;
 }
 
-// The loop shared by both dialogs: Esc presses Cancel (object 3), F1 shows
-// help; `accepted` runs when the status word turns -1.
-template <class Buffer, class Accept>
-void RunClockDialog(Buffer& buffer, Accept&& accepted) {
+// Both dialogs: the window from `screen`, the form `form` bound to the
+// buffer, the field preset to `text`; Esc presses Cancel (object 3), F1
+// shows help, and `accepted` runs when the status word turns -1.
+template <class Buffer, std::size_t N, class Accept>
+void RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
+                    const std::string& text, Accept&& accepted) {
+  LoadScreenHidden(screen, Shell().helpControl);
+  const int window = LastLoadedScreenWindow();
+  if (window == 0) return;
+  SetFormBuffer(window, &buffer, sizeof buffer);
+  LoadForm("TALLY.API", form, window);
+  std::memcpy(field, text.data(), std::min(N, text.size()));
+  buffer.formStatus = 1;
+  GoToField(1);
+  DrawForm();
+  ShowWindow(window, 0, 0, 7, 35);
+  DisableMenuBar();
   for (;;) {
     const int ev = GetEvent(0);
     if (ev == event::Esc) PressObject(3, 2);
@@ -40,6 +54,8 @@ void RunClockDialog(Buffer& buffer, Accept&& accepted) {
     if (buffer.formStatus == -1) accepted();
     if (buffer.formStatus <= 0) break;
   }
+  buffer.formStatus = 1;
+  CloseWindow(window);
 }
 
 }  // namespace
@@ -47,24 +63,10 @@ void RunClockDialog(Buffer& buffer, Accept&& accepted) {
 void SetDateDialog() {
   const DosDate today = GetDate();
   const std::string yearText = std::to_string(today.year);
-
-  LoadScreenHidden(13, Shell().helpControl);
-  const int window = LastLoadedScreenWindow();
-  if (window == 0) return;
   DateDialogBuffer buffer{};
-  SetFormBuffer(window, &buffer, sizeof buffer);
-  LoadForm("TALLY.API", 9, window);
-
-  const std::string text =
-      TwoDigits(today.month) + "/" + TwoDigits(today.day) + "/" + yearText.substr(yearText.size() - 2);
-  std::memcpy(buffer.date, text.data(), sizeof buffer.date);
-  buffer.formStatus = 1;
-  GoToField(1);
-  DrawForm();
-  ShowWindow(window, 0, 0, 7, 35);
-  DisableMenuBar();
-
-  RunClockDialog(buffer, [&] {
+  const std::string text = TwoDigits(today.month) + "/" + TwoDigits(today.day) + "/" +
+                           yearText.substr(yearText.size() - 2);
+  RunClockDialog(13, 9, buffer, buffer.date, text, [&] {
     const int month = FieldValue(buffer.date, 1, 2);
     const int day = FieldValue(buffer.date, 4, 5);
     // The century stays that of the current year.
@@ -72,35 +74,17 @@ void SetDateDialog() {
     SetDate(day, month, year);  // a rejected date is simply not applied
     WriteWeekday();
   });
-  buffer.formStatus = 1;
-  CloseWindow(window);
 }
 
 void SetTimeDialog() {
   const DosTime now = GetTime();
-
-  LoadScreenHidden(14, Shell().helpControl);
-  const int window = LastLoadedScreenWindow();
-  if (window == 0) return;
   TimeDialogBuffer buffer{};
-  SetFormBuffer(window, &buffer, sizeof buffer);
-  LoadForm("TALLY.API", 10, window);
-
   const std::string text = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
-  std::memcpy(buffer.time, text.data(), sizeof buffer.time);
-  buffer.formStatus = 1;
-  GoToField(1);
-  DrawForm();
-  ShowWindow(window, 0, 0, 7, 35);
-  DisableMenuBar();
-
-  RunClockDialog(buffer, [&] {
+  RunClockDialog(14, 10, buffer, buffer.time, text, [&] {
     const int hour = FieldValue(buffer.time, 1, 2);
     const int minute = FieldValue(buffer.time, 4, 5);
     if (CheckTime(hour, minute, now.second) == 0) SetTime(hour, minute, now.second, now.hundredths);
   });
-  buffer.formStatus = 1;
-  CloseWindow(window);
 }
 
 }  // namespace tally

@@ -10,6 +10,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
@@ -17,15 +18,7 @@ namespace {
 
 using testing::TempDir;
 
-// The code of the Failure `action` throws; 0 when it throws none.
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCode;
 
 class DosFiles : public ::testing::Test {
  protected:

@@ -10,19 +10,13 @@
 #include "platform/dos_files.h"
 #include "platform/drives.h"
 #include "platform/failure.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
 namespace {
 
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCode;
 
 // Sets an environment variable for one test and puts back what was there.
 class ScopedEnv {

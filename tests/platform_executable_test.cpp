@@ -13,6 +13,7 @@
 #include "platform/executable.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
@@ -20,14 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCode;
 
 TrailerBytes Trailer(const std::string& text) {
   TrailerBytes trailer {};

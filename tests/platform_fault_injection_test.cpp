@@ -6,19 +6,13 @@
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
 namespace {
 
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCode;
 
 class FaultInjection : public ::testing::Test {
  protected:

@@ -17,6 +17,7 @@
 #include "platform/dos_files.h"
 #include "platform/executable.h"
 #include "platform/failure.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
@@ -24,14 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int FailureCode(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code();
-  }
-  return 0;
-}
+using testing::FailureCode;
 
 // Mounts made here stay in this process's own namespace and vanish with it.
 bool PrivateMounts() {
