@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/executable.h"
@@ -105,6 +106,7 @@ struct CommandLineCase {
   const char* storedMonitor;
   const char* name;
 };
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << '"' << c.arg << '"'; }
 
 class CommandLine : public HeadlessKit, public ::testing::WithParamInterface<CommandLineCase> {};
 
