@@ -182,6 +182,7 @@ void CloseWindow(int handle) {
   RemoveFromStack(handle);
   RemoveMouseRegions(handle, 0);
   FreeFormObjects(handle);
+  SetFormBuffer(handle, nullptr, 0);  // the handle's next window must not reach this record
   windowKit.windows[handle] = Window{};
   if (windowKit.current == handle) windowKit.current = TopWindow();
 }
