@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "ui/cell.h"
@@ -96,7 +97,15 @@ int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::strin
         SetFormBuffer(handle, nullptr, 0);
         CloseWindow(handle);
       }
-      if (savedWindow != 0 && FindWindow(savedWindow) != nullptr) SelectWindow(savedWindow);
+      if (savedWindow != 0 && FindWindow(savedWindow) != nullptr) {
+        SelectWindow(savedWindow);
+        // The box's buttons took the focus from the caller's form: give it
+        // back now, or its field shows no cursor until the next key (not
+        // while unwinding: the caller is leaving then).
+        if (const int focus = FocusedObject(savedWindow);
+            focus != 0 && std::uncaught_exceptions() == 0)
+          GoToField(focus);
+      }
       SetCurrentHelpScreen(savedHelp);
     }
   } box;
