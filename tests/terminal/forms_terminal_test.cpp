@@ -8,12 +8,10 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "tests/terminal/support/pty_harness.h"
 
