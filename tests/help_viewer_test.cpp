@@ -77,7 +77,10 @@ class HelpViewing : public testing::HeadlessKit {
                              ScreenRecordBytes(Page(kRows, kCols, kShownRows, kShownCols, false,
                                                     wflag::HelpStatusLine)),
                              ScreenRecordBytes(Page(6, 20, 0, 0, true, 0)),
-                             ScreenRecordBytes(Page(kRows, kCols, kShownRows, kShownCols, true, 0))}));
+                             ScreenRecordBytes(Page(kRows, kCols, kShownRows, kShownCols, true, 0)),
+                             // 4: as tall and wide as the inside, so it fits
+                             ScreenRecordBytes(Page(kShownRows - 2, kShownCols - 2, kShownRows,
+                                                    kShownCols, true, wflag::HelpStatusLine))}));
     below = NextFreeWindow();
     CreateWindow(below, 20, 70, 0x1F, 1, 0, 0, 0);
     ShowWindow(below, 2, 2, 0, 0);
@@ -108,6 +111,17 @@ TEST_F(HelpViewing, StatusLineAtTheFirstRow) {
   EXPECT_EQ(testing::TextAt(kLineRow - 1, kLeft + 1, 3), "r8 ");
 }
 
+TEST_F(HelpViewing, APageThatFitsShowsOkCentredAndDoesNotScroll) {
+  Open(4);
+  for (std::uint16_t k : {key::Down, key::PgDn, key::CtrlEnd}) HeadlessPushKey(k);
+  EXPECT_THROW(RunHelpViewer(), HeadlessScriptEnded);
+  const int okCol = kLeft + 1 + (kShownCols - 2 - 6) / 2;
+  EXPECT_EQ(testing::TextAt(kOkRow, okCol, 6), "< Ok >");
+  EXPECT_EQ(testing::TextAt(kOkRow, kHintCol, 16), std::string(16, ' '));
+  EXPECT_EQ(FirstShownRow(), "r1  ");
+  EXPECT_EQ(testing::TextAt(kLineRow - 1, kLeft + 1, 3), "r8 ");
+}
+
 TEST_F(HelpViewing, ScrollingAtTheFirstRowChangesNothing) {
   ViewUntilScriptEnds({});
   std::vector<std::string> before;
@@ -129,10 +143,10 @@ TEST_F(HelpViewing, KeysMoveTheViewWithinThePage) {
       {"down and up", {key::Down, key::Down, key::Up}, "r2  ", kMiddleHint},
       {"page down", {key::PgDn}, "r9  ", kMiddleHint},
       {"page down twice, page up", {key::PgDn, key::PgDn, key::PgUp}, "r9  ", kMiddleHint},
-      {"ctrl-end", {key::CtrlEnd}, "r23 ", kLastHint},
-      {"down past the end", {key::CtrlEnd, key::Down, key::PgDn}, "r23 ", kLastHint},
-      {"page down to the end", {key::PgDn, key::PgDn, key::PgDn}, "r23 ", kLastHint},
-      {"one above the end", {key::CtrlEnd, key::Up}, "r22 ", kMiddleHint},
+      {"ctrl-end", {key::CtrlEnd}, "r21 ", kLastHint},
+      {"down past the end", {key::CtrlEnd, key::Down, key::PgDn}, "r21 ", kLastHint},
+      {"page down to the end", {key::PgDn, key::PgDn, key::PgDn}, "r21 ", kLastHint},
+      {"one above the end", {key::CtrlEnd, key::Up}, "r20 ", kMiddleHint},
       {"ctrl-home", {key::PgDn, key::Down, key::CtrlHome}, "r1  ", kFirstHint},
   };
   for (const Case& c : cases) {
@@ -141,9 +155,10 @@ TEST_F(HelpViewing, KeysMoveTheViewWithinThePage) {
     EXPECT_EQ(FirstShownRow(), c.firstRow);
     EXPECT_EQ(Hint(), c.hint);
   }
-  // At the end the page's last row sits just above the line.
+  // At the end the page's last two rows lie under the line, as pages are
+  // authored (they end with two blank rows).
   ViewUntilScriptEnds({key::CtrlEnd});
-  EXPECT_EQ(testing::TextAt(kLineRow - 1, kLeft + 1, 3), "r30");
+  EXPECT_EQ(testing::TextAt(kLineRow - 1, kLeft + 1, 3), "r28");
 }
 
 TEST_F(HelpViewing, SidewaysWithinThePageWidth) {

@@ -93,7 +93,10 @@ void RunHelpViewer() {
     if (v.statusLine) SetWindowOverlay(handle, rows);
   }
   v.step = std::max(1, w.visibleRows - (v.statusLine ? 4 : 2));
-  v.maxRow = std::max(0, w.imageRows - ViewRows(w));
+  // The status line covers the page's last inside rows, as pages are
+  // authored: a page as tall as the inside fits, and scrolling stops when
+  // the page's last rows lie under the line.
+  v.maxRow = std::max(0, w.imageRows - (ViewRows(w) + w.overlayRows));
   v.maxCol = std::max(0, w.imageCols - ViewCols(w));
 
   const ViewerRestore restore{handle, CurrentWindow(), MenuBarState()};
