@@ -6,6 +6,8 @@
 //   A menu choice shows the dialog "Chose <value>" (Yes/No) and adds its
 //   answer to the log line ("dialog 1"). An item of menu 5 or Ctrl-Q ends
 //   the program, which then writes the form buffer to "record.bin".
+//   F1 shows the focused object's help page and F2 the list of keys; the
+//   log line then ends in "help closed".
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -96,6 +98,7 @@ int main() {
   GoToField(1);
   DrawForm();
   ShowWindow(window, 0, 0, 21, 74);
+  SetHotKey(1, std::string("\0<", 2));  // F2: the list of keys
   WriteLog("n=0 ready");
 
   for (;;) {
@@ -106,6 +109,13 @@ int main() {
         "n=" + std::to_string(++demo.events) + " ev=" + std::to_string(ev) +
         " detail=" + std::to_string(detail);
     WriteLog(line);
+    // F1 shows the focused object's page, F2 the list of keys (screen 16).
+    if (ev == event::F1 || (ev == event::HotKey && detail == 1)) {
+      if (LoadScreen(ev == event::F1 ? CurrentHelpScreen() : 16, LibraryControl()) != 0) {
+        RunHelpViewer();
+        WriteLog(line + " help closed");
+      }
+    }
     if (ev == event::MenuChoice) {
       if (detail / 100 == 5) break;
       const int answer =

@@ -3,7 +3,8 @@
 // tabbed through, read back from the screen and from the record it edited;
 // the ZevavOdor menu bar driven by Alt and a letter, by F10 and arrows, by
 // hot letters and by the mouse; the dialog answered in every way it offers;
-// and the menu hint that fits what the terminal can report.
+// the menu hint that fits what the terminal can report; and help pages
+// scrolled and closed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -398,6 +399,66 @@ TEST_F(FormsTerminal, HintWithBareAltNamesAltAndAloneAltActivatesTheBar) {
   EXPECT_TRUE(Coloured(1, kEditCol, kAnsiGrey, kAnsiBlue));
   TypeKey(t, VTERM_KEY_ESCAPE);
   ASSERT_TRUE(WaitForColour(1, kEditCol + 1, kAnsiBlue, kAnsiGrey));
+  EndByCtrlQ();
+}
+
+// The help viewer in a real terminal: F2 shows the list of keys (screen 16),
+// which is longer than its window, with the scroll hints of the first, a
+// middle and the last row; F1 shows the focused field's page; Esc, Enter
+// and a click on "< Ok >" each close it and give the form back.
+TEST_F(FormsTerminal, HelpPagesScrollWithHintsAndCloseThreeWays) {
+  Start();
+  std::string formScreen;  // rows 1..24: all but the log line
+  for (int row = 1; row < kLogRow; ++row) formScreen += RowText(t, row) + "\n";
+  const std::string first = std::string(9, ' ') + "\u2193, PgDn";
+  const std::string middle = "\u2191, \u2193, PgUp, PgDn";
+  const std::string last = std::string(9, ' ') + "\u2191, PgUp";
+
+  TypeKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+  ASSERT_TRUE(WaitForText(t, "Tallyhold Keys", kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitForQuiet(t));
+  const int okRow = RowOf("< Ok >");
+  ASSERT_GT(okRow, 0) << ScreenText(t);
+  const int okCol = ColumnOf(okRow, "< Ok >");
+  // The hint is 16 characters at the window's column plus its width less 18.
+  const int hintCol = ColumnOf(okRow, first);
+  ASSERT_GT(hintCol, okCol) << RowText(t, okRow);
+  EXPECT_NE(RowText(t, okRow - 1).find("\u2500\u2500\u2500\u2500"), std::string::npos);
+  const std::string top = RowText(t, okRow - 16);
+
+  TypeKey(t, VTERM_KEY_PAGEDOWN);
+  ASSERT_TRUE(WaitUntil([&] { return Cells(okRow, hintCol, 16) == middle; })) << RowText(t, okRow);
+  EXPECT_NE(RowText(t, okRow - 16), top);  // the page moved
+  TypeKey(t, VTERM_KEY_END, VTERM_MOD_CTRL);
+  ASSERT_TRUE(WaitUntil([&] { return Cells(okRow, hintCol, 16) == last; })) << RowText(t, okRow);
+  TypeKey(t, VTERM_KEY_DOWN);  // nothing below the last row
+  ASSERT_TRUE(WaitForQuiet(t));
+  EXPECT_EQ(Cells(okRow, hintCol, 16), last);
+  TypeKey(t, VTERM_KEY_HOME, VTERM_MOD_CTRL);
+  ASSERT_TRUE(WaitUntil([&] { return Cells(okRow, hintCol, 16) == first; }));
+  EXPECT_EQ(RowText(t, okRow - 16), top);
+
+  TypeKey(t, VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return RowText(t, kLogRow).find("help closed") != std::string::npos; }))
+      << ScreenText(t);
+  EXPECT_EQ(RowOf("Tallyhold Keys"), 0);
+
+  // F1 on the title field: its own page, closed with Enter.
+  TypeKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(WaitUntil([&] { return RowOf("< Ok >") != 0; })) << ScreenText(t);
+  EXPECT_EQ(RowOf("Tallyhold Keys"), 0);
+  TypeKey(t, VTERM_KEY_ENTER);
+  ASSERT_TRUE(WaitUntil([&] { return RowOf("< Ok >") == 0; })) << ScreenText(t);
+
+  // F2 again, closed by a click on "< Ok >".
+  TypeKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(2)));
+  ASSERT_TRUE(WaitForText(t, "Tallyhold Keys", kWaitMs));
+  ASSERT_TRUE(WaitForQuiet(t));
+  ClickAt(t, okRow, okCol + 2);
+  ASSERT_TRUE(WaitUntil([&] { return RowOf("Tallyhold Keys") == 0; })) << ScreenText(t);
+  std::string after;
+  for (int row = 1; row < kLogRow; ++row) after += RowText(t, row) + "\n";
+  EXPECT_EQ(after, formScreen);  // the form is whole again
   EndByCtrlQ();
 }
 
