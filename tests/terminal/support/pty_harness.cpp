@@ -15,6 +15,8 @@
 #include <cstring>
 #include <algorithm>
 
+#include "ui/cp437.h"
+
 namespace tally::testing {
 
 namespace {
@@ -90,24 +92,6 @@ const VTermScreenCallbacks kScreenCallbacks = {
 const VTermParserCallbacks kFallbacks = {
     nullptr, nullptr, nullptr, OnUnknownCsi, nullptr, nullptr, nullptr,
 };
-
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 void Reap(PtyTerminal& t, bool wait) {
   if (t.pid <= 0 || t.exited) return;
@@ -276,7 +260,7 @@ PtyCell CellAt(const PtyTerminal& t, int row, int col) {
     out.text = " ";
   } else {
     for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i)
-      AppendUtf8(out.text, cell.chars[i]);
+      AppendUtf8(out.text, static_cast<char32_t>(cell.chars[i]));
   }
   auto colour = [](const VTermColor& c, int& index, std::uint32_t& rgb) {
     if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) {
