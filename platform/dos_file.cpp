@@ -10,6 +10,7 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/posix_io.h"
 
 namespace tally {
 
@@ -80,35 +81,14 @@ std::uint64_t DosFile::length() const {
 std::size_t DosFile::readAt(std::uint64_t offset, void* buffer, std::size_t size) const {
   if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "read of a closed file " + name_);
   CheckInjectedFault("read", name_);
-  auto* out = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd_, out + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "read", name_);
-    }
-    if (n == 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
+  return ReadFullyAt(fd_, name_, offset, buffer, size);
 }
 
 void DosFile::writeAt(std::uint64_t offset, const void* buffer, std::size_t size) {
   if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "write of a closed file " + name_);
   CheckInjectedFault("write", name_);
   written_ = true;
-  const auto* in = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pwrite(fd_, in + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "write", name_);
-    }
-    if (n == 0) ThrowErrno(ENOSPC, "write", name_);
-    done += static_cast<std::size_t>(n);
-  }
+  WriteFullyAt(fd_, name_, static_cast<std::int64_t>(offset), buffer, size);
 }
 
 void DosFile::truncate(std::uint64_t length) {

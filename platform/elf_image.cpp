@@ -13,6 +13,7 @@
 #include "platform/executable.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/posix_io.h"
 
 namespace tally {
 namespace {
@@ -39,17 +40,7 @@ struct ElfReader {
   // Reads exactly size bytes at offset, or fails as a corrupt image.
   void read(std::uint64_t offset, void* buffer, std::size_t size) const {
     if (offset > fileSize || size > fileSize - offset) corrupt("truncated");
-    auto* out = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < size) {
-      const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowErrno(errno, "read", path);
-      }
-      if (n == 0) corrupt("truncated");
-      done += static_cast<std::size_t>(n);
-    }
+    if (ReadFullyAt(fd, path, offset, buffer, size) != size) corrupt("truncated");
   }
 
   std::uint64_t field(const std::uint8_t* bytes, std::size_t width) const {

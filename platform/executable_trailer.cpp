@@ -12,6 +12,7 @@
 #include "platform/executable.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/posix_io.h"
 
 namespace tally {
 namespace {
@@ -26,29 +27,8 @@ struct Fd {
 
 void ReadExactly(int fd, const std::string& path, std::uint64_t offset, char* out,
                  std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::pread(fd, out + done, size - done, static_cast<off_t>(offset + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "read", path);
-    }
-    if (n == 0) throw Failure(code::InputPastEnd, path + " changed while it was copied");
-    done += static_cast<std::size_t>(n);
-  }
-}
-
-void WriteAll(int fd, const std::string& path, const char* in, std::size_t size) {
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t n = ::write(fd, in + done, size - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "write", path);
-    }
-    if (n == 0) ThrowErrno(ENOSPC, "write", path);
-    done += static_cast<std::size_t>(n);
-  }
+  if (ReadFullyAt(fd, path, offset, out, size) != size)
+    throw Failure(code::InputPastEnd, path + " changed while it was copied");
 }
 
 std::string DirectoryOf(const std::string& path) {
@@ -66,17 +46,8 @@ TrailerBytes ReadTrailer(const std::string& path) {
   Fd file;
   file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (file.fd < 0) ThrowErrno(errno, "open", path);
-  std::size_t done = 0;
-  while (done < trailer.size()) {
-    const ssize_t n = ::pread(file.fd, trailer.data() + done, trailer.size() - done,
-                              static_cast<off_t>(image + done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowErrno(errno, "read", path);
-    }
-    if (n == 0) break;  // no (full) trailer: the rest stays zero bytes
-    done += static_cast<std::size_t>(n);
-  }
+  // No (full) trailer: the rest stays zero bytes.
+  ReadFullyAt(file.fd, path, image, trailer.data(), trailer.size());
   return trailer;
 }
 
@@ -112,16 +83,16 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
       const std::size_t n = static_cast<std::size_t>(
           image - at < buffer.size() ? image - at : buffer.size());
       ReadExactly(source.fd, path, at, buffer.data(), n);
-      WriteAll(copy.fd, temp, buffer.data(), n);
+      WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
       at += n;
     }
-    WriteAll(copy.fd, temp, trailer.data(), trailer.size());
+    WriteFullyAt(copy.fd, temp, -1, trailer.data(), trailer.size());
     // Whatever follows the old trailer (the delivered CR LF) stays.
     for (std::uint64_t at = image + kTrailerSize; at < length;) {
       const std::size_t n = static_cast<std::size_t>(
           length - at < buffer.size() ? length - at : buffer.size());
       ReadExactly(source.fd, path, at, buffer.data(), n);
-      WriteAll(copy.fd, temp, buffer.data(), n);
+      WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
       at += n;
     }
     if (::fsync(copy.fd) != 0) ThrowErrno(errno, "flush", temp);

@@ -1,0 +1,17 @@
+#pragma once
+// Whole reads and writes on a file descriptor for the platform layer itself:
+// interrupted and partial transfers are retried, errors become Failures.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tally {
+
+// Reads up to size bytes at offset; fewer only at the end of the file.
+std::size_t ReadFullyAt(int fd, const std::string& name, std::uint64_t offset, void* buffer,
+                        std::size_t size);
+// Writes every byte at offset, or at the file's position when offset is negative.
+void WriteFullyAt(int fd, const std::string& name, std::int64_t offset, const void* buffer,
+                  std::size_t size);
+
+}  // namespace tally
