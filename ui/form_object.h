@@ -11,6 +11,18 @@ inline constexpr int Field = 1, PushButton = 2, CheckBox = 3, RadioButton = 4, U
                      ShadowedButton = 10;
 }
 
+// Bytes a numeric data type takes in its record; 0 for text and masked types.
+constexpr int NumericSize(int dataType) {
+  switch (dataType) {
+    case 6: return 2;   // 16-bit integer
+    case 7: return 4;   // 32-bit integer
+    case 8: return 4;   // IEEE single
+    case 9: return 8;   // IEEE double
+    case 10: return 8;  // currency in ten-thousandths
+    default: return 0;
+  }
+}
+
 #pragma pack(push, 1)
 struct FormObject {
   char text[20];

@@ -63,16 +63,6 @@ bool IsTextValued(int dataType) { return !IsNumericType(dataType); }
 
 bool IsNumericType(int dataType) { return dataType >= 6 && dataType <= 10; }
 
-int NumericSize(int dataType) {
-  switch (dataType) {
-    case 6: return 2;
-    case 7: return 4;
-    case 8: return 4;
-    case 9: return 8;
-    case 10: return 8;
-    default: return 0;
-  }
-}
 
 std::size_t ValueSpan(const FormObject& object) {
   if (object.objectType == objtype::Field) {

@@ -19,7 +19,6 @@
 namespace tally {
 
 bool IsNumericType(int dataType);  // 6..10
-int NumericSize(int dataType);     // 2, 4, 4, 8, 8; 0 for the others
 // Bytes the object's value needs: the numeric size, 2 for the value words of
 // buttons, check boxes and scroll bars, else its length.
 std::size_t ValueSpan(const FormObject& object);

@@ -29,18 +29,6 @@ std::string MaskOf(int dataType) {
   return it == masks.end() ? "" : it->second;
 }
 
-// Bytes of a numeric data type; 0 for text types.
-int NumericSize(int dataType) {
-  switch (dataType) {
-    case 6: return 2;
-    case 7: return 4;
-    case 8: return 4;
-    case 9: return 8;
-    case 10: return 8;
-    default: return 0;
-  }
-}
-
 bool HasCaption(int type) {
   return type == objtype::PushButton || type == objtype::CheckBox || type == objtype::RadioButton ||
          type == objtype::FramedButton || type == objtype::ShadowedButton;
