@@ -73,91 +73,92 @@ void WriteWeekday() {
   WriteText(25, 49, BarAttr(), ChoiceText(WeekdayNames(), GetDate().weekday));
 }
 
+namespace {
+
+// One build of the main menu and the action of the item chosen; true when
+// the user confirmed Quit.
+bool MainMenuPass() {
+  ArmErrorHandler();
+  Shell().ActiveArea = area::MainMenu;
+  ClearMenus(0);
+  ClearMenus(1);
+  ClearMenus(2);
+  WriteTitleBar();
+  WriteMenuStatusText();
+  WriteWeekday();
+  ShowDate(0, 25, 60, BarAttr(), true);
+  ShowClock(0, 25, 72, BarAttr(), true);
+
+  static const char* const texts[] = {"Keepwell", "Heirloomery", "Module  v1.02"};
+  static const int at[][2] = {{1, 6}, {2, 4}, {3, 3}};
+  const int panel = BuildTitlePanel({5, 20, 6, 5}, texts, at, 3);
+  LoadMenu("TALLY.API", 1, 10);
+  LoadMenuColours("TALLY.API", 1);
+  ShowWindow(panel, 6, 0, 5, 20);
+  PopUpMenu(10, 10, 0, 0, 1, 0);
+  ShowMouse();
+
+  const int item = WaitForMenuItem(false);
+  SetIdleTimer(18);
+  CloseWindow(panel);
+  ClosePopUpMenu();
+
+  switch (item) {
+    case 1:  // Home Inventory
+    case 3:  // AudioFile
+    case 5:  // ZevavOdor
+      return false;
+    case 7:
+      RunOptionsMenu();
+      return false;
+    case 9:
+      return ConfirmQuit();
+    default:
+      return false;
+  }
+}
+
+// One build of the options menu and the action of its item; true when the
+// user goes back to the main menu.
+bool OptionsMenuPass() {
+  Shell().ActiveArea = area::OptionsMenu;
+  WriteMenuStatusText();
+  static const char* const texts[] = {"Options Menu"};
+  static const int at[][2] = {{1, 6}};
+  const int panel = BuildTitlePanel({3, 25, 6, 4}, texts, at, 1);
+  LoadMenu("TALLY.API", 2, 11);
+  LoadMenuColours("TALLY.API", 1);
+  ShowWindow(panel, 6, 0, 4, 25);
+  PopUpMenu(11, 8, 0, 0, 1, 0);
+  ShowMouse();
+
+  const int item = WaitForMenuItem(true);
+  ClosePopUpMenu();
+  CloseWindow(panel);
+  switch (item) {
+    case 0:   // Esc
+    case 11:  // back to the main menu
+      return true;
+    case 8:
+      SetTimeDialog();
+      return false;
+    case 9:
+      SetDateDialog();
+      return false;
+    default:  // 2, 5, 6: the utilities
+      return false;
+  }
+}
+
+}  // namespace
+
 void RunMainMenu() {
-  for (;;) {
-    ScreenSnapshot snapshot = TakeScreenSnapshot();
-    try {
-      ArmErrorHandler();
-      Shell().ActiveArea = area::MainMenu;
-      ClearMenus(0);
-      ClearMenus(1);
-      ClearMenus(2);
-      WriteTitleBar();
-      WriteMenuStatusText();
-      WriteWeekday();
-      ShowDate(0, 25, 60, BarAttr(), true);
-      ShowClock(0, 25, 72, BarAttr(), true);
-
-      static const char* const texts[] = {"Keepwell", "Heirloomery", "Module  v1.02"};
-      static const int at[][2] = {{1, 6}, {2, 4}, {3, 3}};
-      const int panel = BuildTitlePanel({5, 20, 6, 5}, texts, at, 3);
-      LoadMenu("TALLY.API", 1, 10);
-      LoadMenuColours("TALLY.API", 1);
-      ShowWindow(panel, 6, 0, 5, 20);
-      PopUpMenu(10, 10, 0, 0, 1, 0);
-      ShowMouse();
-
-      const int item = WaitForMenuItem(false);
-      SetIdleTimer(18);
-      CloseWindow(panel);
-      ClosePopUpMenu();
-
-      switch (item) {
-        case 1:  // Home Inventory
-        case 3:  // AudioFile
-        case 5:  // ZevavOdor
-          break;
-        case 7:
-          RunOptionsMenu();
-          break;
-        case 9:
-          if (ConfirmQuit()) return;
-          break;
-        default:
-          break;
-      }
-    } catch (const ResumeRequest& r) {
-      if (r.area != area::MainMenu) throw;
-      RestoreScreenSnapshot(snapshot);
-    }
+  while (!RunScreenPass(area::MainMenu, MainMenuPass)) {
   }
 }
 
 void RunOptionsMenu() {
-  for (;;) {
-    ScreenSnapshot snapshot = TakeScreenSnapshot();
-    try {
-      Shell().ActiveArea = area::OptionsMenu;
-      WriteMenuStatusText();
-      static const char* const texts[] = {"Options Menu"};
-      static const int at[][2] = {{1, 6}};
-      const int panel = BuildTitlePanel({3, 25, 6, 4}, texts, at, 1);
-      LoadMenu("TALLY.API", 2, 11);
-      LoadMenuColours("TALLY.API", 1);
-      ShowWindow(panel, 6, 0, 4, 25);
-      PopUpMenu(11, 8, 0, 0, 1, 0);
-      ShowMouse();
-
-      const int item = WaitForMenuItem(true);
-      ClosePopUpMenu();
-      CloseWindow(panel);
-      switch (item) {
-        case 0:   // Esc
-        case 11:  // back to the main menu
-          return;
-        case 8:
-          SetTimeDialog();
-          break;
-        case 9:
-          SetDateDialog();
-          break;
-        default:  // 2, 5, 6: the utilities
-          break;
-      }
-    } catch (const ResumeRequest& r) {
-      if (r.area != area::OptionsMenu) throw;
-      RestoreScreenSnapshot(snapshot);
-    }
+  while (!RunScreenPass(area::OptionsMenu, OptionsMenuPass)) {
   }
 }
 

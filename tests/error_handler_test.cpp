@@ -11,6 +11,7 @@
 #include "platform/fault_injection.h"
 #include "platform/failure.h"
 #include "shell/error_handler.h"
+#include "shell/main_screen.h"
 #include "shell/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
@@ -129,6 +130,32 @@ TEST_F(ErrorHandler, OutOfMemoryShowsTheNoticeAndEnds) {
   const std::string screen = ScreenText();
   EXPECT_NE(screen.find("Out of Memory. Unload any TSR's"), std::string::npos);
   EXPECT_NE(screen.find("   <Press any key to continue>"), std::string::npos);
+}
+
+// A failure in the options menu that no step handled: Cancel comes back to
+// the options menu rebuilt, Retry builds it again, and End ends the program.
+TEST_F(ErrorHandler, AFailureInTheOptionsMenuResumesTheOptionsMenu) {
+  struct Case {
+    int code;
+    char answer;
+    bool ends;
+  };
+  for (const Case c : {Case{71, 'c', false}, Case{61, 'r', false}, Case{53, 'c', false},
+                       Case{53, 'e', true}}) {
+    HeadlessReset();
+    InjectFault("open", "TALLY.API", c.code);  // the options menu cannot be read once
+    HeadlessPushKey(static_cast<std::uint16_t>(c.answer));
+    HeadlessPushKey(key::Esc);  // leaves the rebuilt options menu
+    if (c.ends) {
+      EXPECT_THROW(RunOptionsMenu(), ProgramEnd);
+      continue;
+    }
+    RunOptionsMenu();
+    EXPECT_NO_THROW(ReadWholeFile("TALLY.API")) << "the injected failure never happened";
+    EXPECT_EQ(Shell().ActiveArea, area::OptionsMenu) << c.code;
+    EXPECT_NE(ScreenText().find("Options Menu"), std::string::npos) << c.code;
+    EXPECT_EQ(HeadlessPending(), 0u);
+  }
 }
 
 // Quit when the executable cannot be replaced: the generic dialog with the
