@@ -49,6 +49,15 @@ int WaitForMenuItem(bool escLeaves) {
   }
 }
 
+// A menu that cannot be read from TALLY.API leaves the user no way on (Esc
+// does not leave the main menu): say so and end.
+void CheckMenuLoaded(int slot) {
+  if (MenuSlot(slot).itemCount > 0) return;
+  DialogBox(0, 0, 112, 127, " The menus cannot be read: TALLY.API is damaged. ");
+  ClearScreen(0x07);
+  throw ProgramEnd{1};
+}
+
 }  // namespace
 
 void WriteTitleBar() { WriteText(1, 1, BarAttr(), Padded(kTitleText, 80)); }
@@ -93,6 +102,7 @@ bool MainMenuPass() {
   static const int at[][2] = {{1, 6}, {2, 4}, {3, 3}};
   const int panel = BuildTitlePanel({5, 20, 6, 5}, texts, at, 3);
   LoadMenu("TALLY.API", 1, 10);
+  CheckMenuLoaded(10);
   LoadMenuColours("TALLY.API", 1);
   ShowWindow(panel, 6, 0, 5, 20);
   PopUpMenu(10, 10, 0, 0, 1, 0);
@@ -127,6 +137,7 @@ bool OptionsMenuPass() {
   static const int at[][2] = {{1, 6}};
   const int panel = BuildTitlePanel({3, 25, 6, 4}, texts, at, 1);
   LoadMenu("TALLY.API", 2, 11);
+  CheckMenuLoaded(11);
   LoadMenuColours("TALLY.API", 1);
   ShowWindow(panel, 6, 0, 4, 25);
   PopUpMenu(11, 8, 0, 0, 1, 0);

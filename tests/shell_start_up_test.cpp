@@ -166,6 +166,24 @@ TEST_F(ShellStartUp, AnExecutableWithoutTrailerGetsOneAtQuit) {
   EXPECT_EQ(install.trailerText().substr(5, 3), "001");
 }
 
+TEST_F(ShellStartUp, ADamagedResourceFileIsNamedAndEndsWithoutWritingTheTrailer) {
+  for (std::size_t keep : {std::size_t{0}, std::size_t{90}, std::size_t{300}}) {
+    StagedInstall install;
+    const std::string api = install.dir().read("TALLY.API");
+    install.dir().write("TALLY.API", api.substr(0, keep));
+    HeadlessReset();
+    HeadlessPushKey('c');
+    ScriptPastOpening();
+    HeadlessPushKey(key::Enter);  // OK
+    EXPECT_EQ(install.run(), 1) << keep;
+    std::string screen;
+    for (int r = 1; r <= 25; ++r) screen += RowText(r);
+    EXPECT_NE(screen.find("The menus cannot be read: TALLY.API is damaged."), std::string::npos)
+        << keep;
+    EXPECT_EQ(install.trailerText(), kDelivered);
+  }
+}
+
 TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
   testing::TempDir dir;
   std::filesystem::copy_file(testing::StageDir() / "tally", dir.path() / "tally");
