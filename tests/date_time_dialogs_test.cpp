@@ -9,6 +9,7 @@
 #include "shell/date_time_dialogs.h"
 #include "shell/shell_state.h"
 #include "tests/support/headless_kit.h"
+#include "tests/support/local_time.h"
 #include "tests/support/staged_install.h"
 #include "ui/form_engine.h"
 #include "ui/headless_screen.h"
@@ -16,18 +17,6 @@
 
 namespace tally {
 namespace {
-
-std::int64_t LocalMicros(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  tm.tm_isdst = -1;
-  return static_cast<std::int64_t>(std::mktime(&tm)) * 1000000 + 250000;
-}
 
 class ClockDialogs : public testing::HeadlessKit {
  protected:
@@ -62,7 +51,7 @@ TEST_F(ClockDialogs, DatesTheSystemRejectsChangeNothing) {
   for (const Case c : {Case{1993, "023093", 1993, 6, 15},   // 02/30/93 is no date
                        Case{1999, "010105", 1999, 6, 15},   // asks for 1905
                        Case{2026, "122526", 2026, 12, 25}}) {
-    SetHostClockForTesting(LocalMicros(c.year, 6, 15, 12, 0, 0));
+    SetHostClockForTesting(testing::LocalMicros(c.year, 6, 15, 12, 0, 0, 250000));
     ResetClockOffsetForTesting();
     HeadlessReset();
     TypeAndAccept(c.typed);
@@ -78,7 +67,7 @@ TEST_F(ClockDialogs, DatesTheSystemRejectsChangeNothing) {
 }
 
 TEST_F(ClockDialogs, EscCancelsTheDate) {
-  SetHostClockForTesting(LocalMicros(2026, 12, 20, 9, 0, 0));
+  SetHostClockForTesting(testing::LocalMicros(2026, 12, 20, 9, 0, 0, 250000));
   HeadlessPushText("0101");
   HeadlessPushKey(key::Esc);
   SetDateDialog();
@@ -87,7 +76,7 @@ TEST_F(ClockDialogs, EscCancelsTheDate) {
 }
 
 TEST_F(ClockDialogs, TimesKeepTheSecondsOrAreRefused) {
-  SetHostClockForTesting(LocalMicros(2026, 12, 20, 9, 15, 42));
+  SetHostClockForTesting(testing::LocalMicros(2026, 12, 20, 9, 15, 42, 250000));
   TypeAndAccept("2500");
   SetTimeDialog();
   EXPECT_EQ(GetTime().hour, 9);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/local_time.h"
 #include "platform/dos_clock.h"
 
 namespace tally {
@@ -36,15 +37,7 @@ class DosClock : public ::testing::Test {
   // The host clock at a local date and time.
   static void FixHostAt(int year, int month, int day, int hour, int minute, int second,
                         int micros = 0) {
-    std::tm local {};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    SetHostClockForTesting(static_cast<std::int64_t>(std::mktime(&local)) * 1'000'000 + micros);
+    SetHostClockForTesting(testing::LocalMicros(year, month, day, hour, minute, second, micros));
   }
   static void ExpectDate(int day, int month, int year, int weekday) {
     const DosDate date = GetDate();
