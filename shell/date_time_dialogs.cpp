@@ -4,10 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "collection/fields/field_text.h"
 #include "platform/dos_clock.h"
-#include "shell/help_display.h"
+#include "shell/services/help_display.h"
 #include "shell/main_screen.h"
-#include "shell/shell_state.h"
+#include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -22,12 +23,7 @@ std::string TwoDigits(int v) {
 // Value of characters first..last (1-based) of a field, read as the
 // trailer's numbers are: leading blanks skipped, stops at a non-digit.
 int FieldValue(const char* field, int first, int last) {
-  int pos = first - 1;
-  while (pos < last && field[pos] == ' ') ++pos;
-  int value = 0;
-  for (; pos < last && field[pos] >= '0' && field[pos] <= '9'; ++pos)
-    value = value * 10 + (field[pos] - '0');
-  return value;
+  return ReadDecimal(std::string_view(field + first - 1, static_cast<std::size_t>(last - first + 1)));
 }
 
 // Both dialogs: the window from `screen`, the form `form` bound to the

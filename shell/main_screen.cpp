@@ -3,13 +3,14 @@
 #include <string>
 
 #include "platform/dos_clock.h"
-#include "shell/choice_lists.h"
+#include "shell/services/choice_lists.h"
 #include "shell/date_time_dialogs.h"
-#include "shell/error_handler.h"
-#include "shell/help_display.h"
-#include "shell/resume_point.h"
-#include "shell/settings_trailer.h"
-#include "shell/shell_state.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/help_display.h"
+#include "shell/services/resume_point.h"
+#include "shell/services/settings_trailer.h"
+#include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -52,7 +53,7 @@ int WaitForMenuItem(bool escLeaves) {
 // A menu that cannot be read from TALLY.API leaves the user no way on (Esc
 // does not leave the main menu): say so and end.
 void CheckMenuLoaded(int slot) {
-  if (MenuSlot(slot).itemCount > 0) return;
+  if (MenuItemCount(slot) > 0) return;
   DialogBox(0, 0, 112, 127, " The menus cannot be read: TALLY.API is damaged. ");
   ClearScreen(0x07);
   throw ProgramEnd{1};
@@ -75,7 +76,7 @@ void WriteMenuStatusText() {
   text += static_cast<char>(24);
   text += static_cast<char>(25);
   text += "=Move   ENTER=Select";
-  WriteText(25, 1, BarAttr(), Padded(text, 47));
+  WriteStatusText(1, 47, text);
 }
 
 void WriteWeekday() {
@@ -174,7 +175,7 @@ void RunOptionsMenu() {
 }
 
 bool ConfirmQuit() {
-  WriteText(25, 1, BarAttr(), std::string(49, ' '));
+  WriteStatusText(1, 49, "");
   const int answer =
       DialogBox(0, 0, 112, 127, "Are you sure you want to Quit?", "Yes", "Y", "No", "N");
   SetScreenCursor(1, 1, false);

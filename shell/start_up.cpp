@@ -7,13 +7,13 @@
 #include "platform/dos_clock.h"
 #include "platform/dos_files.h"
 #include "platform/executable.h"
-#include "shell/choice_lists.h"
-#include "shell/colour_scheme.h"
-#include "shell/error_handler.h"
+#include "shell/services/choice_lists.h"
+#include "shell/services/colour_scheme.h"
+#include "shell/services/error_handler.h"
 #include "shell/main_screen.h"
-#include "shell/settings_trailer.h"
-#include "shell/shell_state.h"
-#include "ui/headless_screen.h"
+#include "shell/services/settings_trailer.h"
+#include "shell/services/shell_state.h"
+#include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -117,7 +117,7 @@ void RunOpeningSequence() {
   const int opening = LastLoadedScreenWindow();
   WaitForKey(2000);
   if (Shell().vgaColour) FadeOut();
-  if (opening != 0 && FindWindow(opening) != nullptr) CloseWindow(opening);
+  if (opening != 0 && WindowExists(opening)) CloseWindow(opening);
   PaintBackground();
   if (Shell().vgaColour) FadeIn();
   DiscardPendingKey();

@@ -2,7 +2,7 @@
 // From the program's start to the first main menu, and the whole run.
 #include <string>
 
-#include "ui/display.h"
+#include "ui/terminal/display.h"
 
 namespace tally {
 

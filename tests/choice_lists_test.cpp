@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/choice_lists.h"
+#include "shell/services/choice_lists.h"
 
 namespace tally {
 namespace {

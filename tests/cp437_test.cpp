@@ -1,6 +1,6 @@
 // Code page 437 and Unicode: the screen's glyphs, typed characters, the ASCII
 // fallback and UTF-8 encoding.
-#include "ui/cp437.h"
+#include "ui/terminal/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,14 @@
 
 #include "platform/dos_clock.h"
 #include "shell/date_time_dialogs.h"
-#include "shell/shell_state.h"
+#include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/staged_install.h"
-#include "ui/form_engine.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 
 namespace tally {
 namespace {

@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
-#include "ui/dialog_box.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/dialogs/dialog_box.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 #include "ui/kit.h"
-#include "ui/menus.h"
-#include "ui/window_manager.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -10,13 +10,13 @@
 #include "platform/dos_files.h"
 #include "platform/fault_injection.h"
 #include "platform/failure.h"
-#include "shell/error_handler.h"
+#include "shell/services/error_handler.h"
 #include "shell/main_screen.h"
-#include "shell/shell_state.h"
+#include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 
 namespace tally {
 namespace {

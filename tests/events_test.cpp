@@ -6,10 +6,11 @@
 
 #include "platform/dos_clock.h"
 #include "tests/support/headless_kit.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
-#include "ui/window_manager.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

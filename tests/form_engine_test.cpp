@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
-#include "ui/event_codes.h"
-#include "ui/events.h"
-#include "ui/form_engine.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
-#include "ui/kit_fatal.h"
-#include "ui/window_manager.h"
+#include "ui/events/event_codes.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

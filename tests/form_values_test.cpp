@@ -8,10 +8,11 @@
 #include <limits>
 #include <string>
 
-#include "ui/form_edit.h"
-#include "ui/form_engine.h"
-#include "ui/form_masks.h"
-#include "ui/form_values.h"
+#include "ui/forms/form_edit.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/forms/form_masks.h"
+#include "ui/forms/form_values.h"
 
 namespace tally {
 namespace {

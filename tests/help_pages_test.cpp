@@ -14,11 +14,11 @@
 
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
-#include "ui/headless_screen.h"
-#include "ui/help_viewer.h"
-#include "ui/key_codes.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/resources/help_viewer.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

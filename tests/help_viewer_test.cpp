@@ -8,13 +8,15 @@
 #include "tests/support/byte_writer.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/help_viewer.h"
-#include "ui/key_codes.h"
-#include "ui/menus.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/resources/help_viewer.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -1,6 +1,6 @@
 // The terminal input decoder: byte strings as xterm, the Linux console, tmux,
 // GNU screen and kitty send them, split reads, timing of a lone Esc, garbage.
-#include "ui/input_decoder.h"
+#include "ui/terminal/input_decoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/cell.h"
-#include "ui/key_codes.h"
+#include "ui/terminal/cell.h"
+#include "ui/terminal/key_codes.h"
 
 namespace tally {
 namespace {

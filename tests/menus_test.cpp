@@ -7,14 +7,16 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
-#include "ui/display.h"
-#include "ui/event_codes.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
-#include "ui/menus.h"
-#include "ui/mouse_regions.h"
-#include "ui/window_manager.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_codes.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -1,7 +1,7 @@
 // The renderer: the bytes it sends for small and large changes, colour codes,
 // cursor, fades; and, through a small model of a terminal, that its output
 // really turns the old screen into the new one.
-#include "ui/renderer.h"
+#include "ui/terminal/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "ui/terminal/cp437.h"
 
 namespace tally {
 namespace {

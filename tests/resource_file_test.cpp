@@ -10,11 +10,13 @@
 #include "tests/support/byte_writer.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
-#include "ui/form_engine.h"
-#include "ui/kit_fatal.h"
-#include "ui/menus.h"
-#include "ui/resource_file.h"
-#include "ui/window_manager.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/resources/resource_file.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

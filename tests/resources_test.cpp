@@ -29,14 +29,16 @@
 #include "tests/support/temp_dir.h"
 #include "tools/tallyres/record_fields.h"
 #include "tools/tallyres/resource_build.h"
-#include "ui/byte_reader.h"
-#include "ui/form_engine.h"
-#include "ui/menus.h"
-#include "ui/resource_file.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
-#include "video/search_text.h"
-#include "video/sort_key_choice.h"
+#include "ui/resources/byte_reader.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/resources/resource_file.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/window_internals.h"
+#include "collection/search_text.h"
+#include "collection/sort_key_choice.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -270,7 +272,7 @@ std::map<std::string, std::vector<int>> KindsByField(int entry, const char* buff
   for (const FormObject& o : FormObjects(entry)) {
     std::string name = "?";
     for (const res::RecordField& f : res::RecordFields())
-      if (std::string(f.buffer) == buffer && f.offset == o.offset && f.size == o.length) name = f.field;
+      if (std::string(f.buffer) == buffer && f.offset() == o.offset && f.size() == o.length) name = f.field;
     out[name].push_back(o.objectType);
   }
   return out;

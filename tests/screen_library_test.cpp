@@ -8,9 +8,9 @@
 #include "tests/support/byte_writer.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
-#include "ui/resource_file.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
+#include "ui/resources/resource_file.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/executable.h"
-#include "shell/settings_trailer.h"
-#include "shell/shell_state.h"
+#include "shell/services/settings_trailer.h"
+#include "shell/services/shell_state.h"
 #include "shell/start_up.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 
 namespace tally {
 namespace {

@@ -13,8 +13,8 @@
 #include "tools/tallyres/resource_build.h"
 #include "tools/tallyres/run_length.h"
 #include "tools/tallyres/source_lines.h"
-#include "ui/resource_file.h"
-#include "ui/screen_library.h"
+#include "ui/resources/resource_file.h"
+#include "ui/resources/screen_library.h"
 
 namespace tally {
 namespace {

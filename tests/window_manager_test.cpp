@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
-#include "ui/display.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/kit_fatal.h"
-#include "ui/mouse_regions.h"
-#include "ui/window_manager.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -1,19 +1,19 @@
 #pragma once
 // The whole window kit, for the program's screens.
-#include "ui/cell.h"
-#include "ui/dialog_box.h"
-#include "ui/display.h"
-#include "ui/event_codes.h"
-#include "ui/events.h"
-#include "ui/form_engine.h"
-#include "ui/help_viewer.h"
-#include "ui/key_codes.h"
-#include "ui/kit_fatal.h"
-#include "ui/menus.h"
-#include "ui/mouse_regions.h"
-#include "ui/resource_file.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
+#include "ui/terminal/cell.h"
+#include "ui/dialogs/dialog_box.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_codes.h"
+#include "ui/events/events.h"
+#include "ui/forms/form_engine.h"
+#include "ui/resources/help_viewer.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/menus/menus.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/resources/resource_file.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/windows.h"
 
 namespace tally {
 // Puts every part of the kit back to its start-up state (windows, events,

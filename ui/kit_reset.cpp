@@ -1,9 +1,12 @@
-#include "ui/events.h"
-#include "ui/form_engine.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
 #include "ui/kit.h"
-#include "ui/menus.h"
-#include "ui/mouse_regions.h"
-#include "ui/window_manager.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 

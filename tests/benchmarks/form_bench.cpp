@@ -9,15 +9,17 @@
 #include <cstring>
 #include <string>
 
-#include "ui/display.h"
-#include "ui/events.h"
-#include "ui/form_engine.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 #include "ui/kit.h"
-#include "ui/kit_fatal.h"
-#include "ui/renderer.h"
-#include "ui/window_manager.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/terminal/renderer.h"
+#include "ui/windows/window_internals.h"
 
 namespace tally {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/terminal/support/pty_harness.h"
-#include "ui/renderer.h"
+#include "ui/terminal/renderer.h"
 
 namespace {
 

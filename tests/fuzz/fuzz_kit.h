@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "ui/display.h"
-#include "ui/headless_screen.h"
+#include "ui/terminal/display.h"
+#include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
-#include "ui/kit_fatal.h"
+#include "ui/terminal/kit_fatal.h"
 
 namespace tally::fuzz {
 

@@ -5,10 +5,12 @@
 
 #include "platform/failure.h"
 #include "tests/fuzz/fuzz_kit.h"
-#include "ui/form_engine.h"
-#include "ui/menus.h"
-#include "ui/resource_file.h"
-#include "ui/window_manager.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/resources/resource_file.h"
+#include "ui/windows/window_internals.h"
 
 namespace {
 

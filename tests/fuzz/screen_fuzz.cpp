@@ -4,12 +4,13 @@
 #include <span>
 
 #include "tests/fuzz/fuzz_kit.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
-#include "ui/help_viewer.h"
-#include "ui/key_codes.h"
-#include "ui/screen_library.h"
-#include "ui/window_manager.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/resources/help_viewer.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/resources/screen_library.h"
+#include "ui/windows/window_internals.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 #include "tests/support/headless_kit.h"
 
-#include "ui/display.h"
-#include "ui/events.h"
-#include "ui/headless_screen.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
-#include "ui/kit_fatal.h"
+#include "ui/terminal/kit_fatal.h"
 
 namespace tally::testing {
 

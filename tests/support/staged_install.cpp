@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "shell/start_up.h"
-#include "ui/headless_screen.h"
-#include "ui/key_codes.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
 #include "ui/kit.h"
 
 namespace tally::testing {

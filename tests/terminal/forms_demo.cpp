@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "ui/events/event_internals.h"
 #include "ui/kit.h"
 #include "video/video_record.h"
 

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <string>
 
-#include "ui/display.h"
-#include "ui/events.h"
-#include "ui/form_engine.h"
-#include "ui/key_codes.h"
-#include "ui/terminal_screen.h"
-#include "ui/window_manager.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/terminal/display.h"
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/terminal/terminal_screen.h"
+#include "ui/windows/window_internals.h"
 
 namespace {
 

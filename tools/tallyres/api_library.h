@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/form_object.h"
+#include "ui/forms/form_object.h"
 
 namespace tally::res {
 

@@ -11,7 +11,7 @@
 #include "tools/tallyres/object_kinds.h"
 #include "tools/tallyres/record_fields.h"
 #include "tools/tallyres/resource_sources.h"
-#include "ui/form_object.h"
+#include "ui/forms/form_object.h"
 
 namespace tally::res {
 
@@ -228,8 +228,8 @@ FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext
   if (field.empty()) Fail(line.where(), "object " + std::to_string(id) + " needs 'on FIELD' of " + f.buffer);
   const RecordField* rf = FindRecordField(f.buffer, field);
   if (!rf) Fail(line.where(), "unknown field " + field + " of " + f.buffer);
-  o.offset = static_cast<std::uint16_t>(rf->offset);
-  o.length = static_cast<std::int16_t>(rf->size);
+  o.offset = static_cast<std::uint16_t>(rf->offset());
+  o.length = static_cast<std::int16_t>(rf->size());
   if (!help && o.objectType != objtype::VScrollBar && o.objectType != objtype::HScrollBar)
     Fail(line.where(), "object " + std::to_string(id) + " needs 'help TOPIC'");
 
@@ -239,31 +239,31 @@ FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext
   if (o.attr < 0 || o.focusAttr < 0)
     Fail(line.where(), "object " + std::to_string(id) + " has no colour: give 'colour' and 'focus' or a 'style " + w[0] + "'");
 
-  const std::string size = std::to_string(rf->size);
+  const std::string size = std::to_string(rf->size());
   switch (o.objectType) {
     case objtype::Field: {
-      if (!typeGiven) o.dataType = static_cast<std::int16_t>(rf->text ? 1 : rf->size == 4 ? 7 : 6);
+      if (!typeGiven) o.dataType = static_cast<std::int16_t>(rf->text() ? 1 : rf->size() == 4 ? 7 : 6);
       const int dt = o.dataType;
       if (dt <= 5) {
-        if (!rf->text) Fail(line.where(), field + " is a number; data type " + std::to_string(dt) + " is text");
-        if (!widthGiven) width = rf->size;
-        if (width != rf->size)
+        if (!rf->text()) Fail(line.where(), field + " is a number; data type " + std::to_string(dt) + " is text");
+        if (!widthGiven) width = rf->size();
+        if (width != rf->size())
           Fail(line.where(), "a text field's width is its length: " + field + " is " + size + " long, not " +
                                  std::to_string(width));
       } else if (dt <= 10) {
-        if (rf->text || NumericSize(dt) != rf->size)
+        if (rf->text() || NumericSize(dt) != rf->size())
           Fail(line.where(), "data type " + std::to_string(dt) + " takes " + std::to_string(NumericSize(dt)) +
-                                 " bytes; " + field + " is " + size + (rf->text ? " of text" : ""));
+                                 " bytes; " + field + " is " + size + (rf->text() ? " of text" : ""));
         if (!widthGiven) Fail(line.where(), "a number field needs its display 'width'");
         if (o.decimals > 0 && o.decimals >= width) Fail(line.where(), "more decimals than the width holds");
       } else {
         const std::string mask = MaskOf(dt);
         if (mask.empty()) Fail(line.where(), "mask " + std::to_string(dt) + " is empty in the kit");
-        if (!rf->text || static_cast<int>(mask.size()) != rf->size)
+        if (!rf->text() || static_cast<int>(mask.size()) != rf->size())
           Fail(line.where(), "mask " + std::to_string(dt) + " (\"" + mask + "\") is " + std::to_string(mask.size()) +
                                  " long; " + field + " is " + size);
-        if (!widthGiven) width = rf->size;
-        if (width != rf->size) Fail(line.where(), "a masked field's width is its mask's length");
+        if (!widthGiven) width = rf->size();
+        if (width != rf->size()) Fail(line.where(), "a masked field's width is its mask's length");
       }
       break;
     }
@@ -296,7 +296,7 @@ FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext
   if (o.objectType != objtype::Field) {
     if (typeGiven && o.dataType != 6) Fail(line.where(), "only fields have a data type other than 6");
     o.dataType = 6;
-    if (rf->text || rf->size != 2) Fail(line.where(), w[0] + " " + w[1] + " needs a 16-bit word; " + field + " is not one");
+    if (rf->text() || rf->size() != 2) Fail(line.where(), w[0] + " " + w[1] + " needs a 16-bit word; " + field + " is not one");
   }
   if ((IsButton(o.objectType) || o.objectType == objtype::RadioButton) && o.group == 0)
     Fail(line.where(), w[0] + " " + w[1] + " needs a 'group'");

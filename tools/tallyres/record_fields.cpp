@@ -1,7 +1,6 @@
 #include "tools/tallyres/record_fields.h"
 
 #include <cstddef>
-#include <type_traits>
 
 #include "audio/audio_record.h"
 #include "audio/disc_count_buffer.h"
@@ -10,18 +9,15 @@
 #include "inventory/inventory_record.h"
 #include "output/report_options.h"
 #include "shell/date_time_dialogs.h"
-#include "video/search_text.h"
-#include "video/sort_key_choice.h"
+#include "collection/search_text.h"
+#include "collection/sort_key_choice.h"
 #include "video/video_record.h"
 
 namespace tally::res {
 
 // offsetof on a packed standard-layout struct is what the form engine uses.
-#define TALLY_FIELD(type, name)                                                              \
-  RecordField {                                                                              \
-    #type, #name, static_cast<int>(offsetof(type, name)),                                    \
-        static_cast<int>(sizeof(type::name)), std::is_array_v<decltype(type::name)>          \
-  }
+#define TALLY_FIELD(type, name) \
+  RecordField { #type, #name, TALLY_FIELD_REF(type, name) }
 
 const std::vector<RecordField>& RecordFields() {
   static const std::vector<RecordField> fields = {
@@ -124,7 +120,7 @@ bool IsKnownBuffer(const std::string& buffer) {
 int BufferSize(const std::string& buffer) {
   int end = 0;
   for (const RecordField& f : RecordFields())
-    if (buffer == f.buffer && f.offset + f.size > end) end = f.offset + f.size;
+    if (buffer == f.buffer && f.offset() + f.size() > end) end = f.offset() + f.size();
   return end;
 }
 

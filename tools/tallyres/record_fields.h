@@ -5,14 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "collection/fields/field.h"
+
 namespace tally::res {
 
 struct RecordField {
   const char* buffer;  // the record's type name, e.g. "VideoRecord"
   const char* field;
-  int offset;
-  int size;
-  bool text;  // a character array; otherwise an integer
+  FieldRef ref;
+  int offset() const { return ref.offset; }
+  int size() const { return ref.width; }
+  bool text() const { return ref.kind == FieldKind::Text; }  // otherwise an integer
 };
 
 const std::vector<RecordField>& RecordFields();

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "tools/tallyres/build_error.h"
-#include "ui/cp437.h"
+#include "ui/terminal/cp437.h"
 
 namespace tally::res {
 

@@ -15,7 +15,7 @@
 #include <cstring>
 #include <algorithm>
 
-#include "ui/cp437.h"
+#include "ui/terminal/cp437.h"
 
 namespace tally::testing {
 

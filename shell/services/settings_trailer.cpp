@@ -1,0 +1,77 @@
+#include "shell/services/settings_trailer.h"
+
+#include <algorithm>
+#include <string>
+
+#include "collection/fields/field_text.h"
+#include "platform/dos_files.h"
+#include "shell/services/shell_state.h"
+#include "ui/dialogs/dialog_box.h"
+
+namespace tally {
+
+int TrailerNumber(const TrailerBytes& t, int first, int last) {
+  if (first < 1 || last < first || last > static_cast<int>(t.size())) return 0;
+  return ReadDecimal(std::string_view(t.data() + first - 1,
+                                      static_cast<std::size_t>(last - first + 1)));
+}
+
+void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text) {
+  const std::size_t room = static_cast<std::size_t>(last - first + 1);
+  const std::size_t n = std::min(room, text.size());
+  std::copy_n(text.begin(), n, t.begin() + (first - 1));
+}
+
+TrailerBytes ReadSettingsTrailer(const std::string& executablePath) {
+  return ReadTrailer(executablePath);
+}
+
+void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
+  // The stamp is written blank-padded over all five positions: a shorter
+  // stamp written over a longer one would otherwise never compare equal
+  // again, and every later start would count as a new installation.
+  std::string stampText = std::to_string(currentStamp);
+  stampText.resize(5, ' ');
+  if (trailer[5] == '0' && trailer[6] == '0' && trailer[7] == '0') {
+    PutTrailerText(trailer, 24, 28, stampText);
+    return;
+  }
+  if (TrailerNumber(trailer, 24, 28) == static_cast<int>(currentStamp)) return;
+
+  if (!FindFiles("*.TLD").empty()) {
+    const int answer =
+        DialogBox(0, 0, 112, 127, " NEW INSTALLATION: Do you want to clear all data files? ", "Yes",
+                  "Y", "No", "N");
+    if (answer == 1) DeleteFiles("*.TLD");
+  }
+  PutTrailerText(trailer, 1, 8, "00000000");
+  PutTrailerText(trailer, 19, 23, "00000");
+  PutTrailerText(trailer, 24, 28, stampText);
+}
+
+void TakeSettingsFromTrailer() {
+  ShellState& s = Shell();
+  s.AudioSortKey = TrailerNumber(s.trailer, 1, 1);
+  s.InventorySortKey = TrailerNumber(s.trailer, 2, 2);
+  s.VideoSortKey = TrailerNumber(s.trailer, 3, 4);
+  s.StartCount = TrailerNumber(s.trailer, 6, 8) + 1;
+  std::string count = std::to_string(s.StartCount);
+  if (count.size() < 3) count.insert(0, 3 - count.size(), '0');
+  PutTrailerText(s.trailer, 6, 8, count.substr(0, 3));
+  s.InstallStamp = static_cast<std::uint16_t>(TrailerNumber(s.trailer, 24, 28));
+}
+
+void WriteSettingsTrailer() {
+  ShellState& s = Shell();
+  TrailerBytes t = s.trailer;
+  PutTrailerText(t, 1, 1, std::to_string(s.AudioSortKey));
+  PutTrailerText(t, 2, 2, std::to_string(s.InventorySortKey));
+  std::string video = std::to_string(s.VideoSortKey);
+  if (video.size() == 1) video.insert(0, "0");
+  PutTrailerText(t, 3, 4, video);
+  PutTrailerText(t, 23, 23, std::to_string(s.MonitorType));
+  WriteTrailer(s.executablePath, t);
+  s.trailer = t;
+}
+
+}  // namespace tally

@@ -1,0 +1,1 @@
+// Empty: the link check object consists of one library and its dependencies.

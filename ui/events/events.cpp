@@ -1,0 +1,337 @@
+// The event wait: present the screen, wait in slices for input while the
+// status clock ticks and the idle timer runs, then offer the input to the
+// menus, the form, the hot keys and the plain mapping in that order.
+#include "ui/events/event_internals.h"
+#include "ui/events/events.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/dos_clock.h"
+#include "ui/terminal/display.h"
+#include "ui/forms/form_engine.h"
+#include "ui/forms/form_slots.h"
+#include "ui/terminal/key_codes.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
+#include "ui/windows/mouse_regions.h"
+#include "ui/windows/window_internals.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int kMaxHotKeys = 20;
+constexpr int kSliceMs = 50;  // fine enough for a clock that shows seconds
+constexpr double kTicksPerSecond = 18.2;
+constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
+
+struct StatusDisplay {
+  bool on = false;
+  int window = 0, row = 0, col = 0, attr = 0x07;
+};
+
+struct EventState {
+  int idleTicks = 0;
+  std::array<std::uint16_t, kMaxHotKeys + 1> hotKeys{};  // 0 free
+  StatusDisplay clock, date;
+  int helpScreen = 0;
+  std::array<int, 256> detail{};
+  std::uint16_t lastKey = 0;
+  InputEvent lastInput;
+  bool havePending = false;  // a key KeyPending read and nobody took yet
+  InputEvent pending;
+  bool swallowRelease = false;  // the press was the kit's own (close box, scroll bar, refused)
+  int dragWindow = 0;           // a movable window being dragged by its top border
+  int dragRowOffset = 0, dragColOffset = 0;
+  int terminationAnswers = 0;
+};
+EventState events;
+
+void WriteStatus(const StatusDisplay& d, const char* text) {
+  if (!d.on) return;
+  if (d.window == 0) {
+    WriteText(d.row, d.col, d.attr, text);
+  } else if (FindWindow(d.window) != nullptr) {
+    PrintAtWindow(d.window, d.row, d.col, d.attr, text);
+  }
+}
+
+void DrawClockAndDate() {
+  char buf[32];
+  if (events.date.on) {
+    const DosDate d = GetDate();
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+    WriteStatus(events.date, buf);
+  }
+  if (events.clock.on) {
+    const DosTime t = GetTime();
+    std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+    WriteStatus(events.clock, buf);
+  }
+}
+
+std::uint64_t IdleMs(int ticks) {
+  return static_cast<std::uint64_t>(static_cast<double>(ticks) * 1000.0 / kTicksPerSecond + 0.5);
+}
+
+bool NextInput(InputEvent& in, int timeoutMs) {
+  if (events.havePending) {
+    in = events.pending;
+    events.havePending = false;
+    return true;
+  }
+  return PollInput(in, timeoutMs);
+}
+
+int PlainKeyEvent(std::uint16_t k) {
+  switch (k) {
+    case key::Enter: return event::Enter;
+    case key::Esc: return event::Esc;
+    case key::F1: return event::F1;
+    case key::Left: return event::Left;
+    case key::Right: return event::Right;
+    case key::Up: return event::Up;
+    case key::Down: return event::Down;
+    case key::PgUp: return event::PgUp;
+    case key::PgDn: return event::PgDn;
+    case key::Home: return event::Home;
+    case key::End: return event::End;
+    case key::Ins: return event::Ins;
+    case key::Del: return event::Del;
+    case key::CtrlHome: return event::CtrlHome;
+    case key::CtrlEnd: return event::CtrlEnd;
+    default: return event::OtherKey;
+  }
+}
+
+// With a modal window shown, only it and what lies above it (its pop-ups) take clicks.
+bool RefusedByModal(int row, int col) {
+  const std::vector<int>& shown = ShownWindows();
+  int modalLevel = -1;
+  for (int i = 0; i < static_cast<int>(shown.size()); ++i) {
+    const Window* w = FindWindow(shown[static_cast<std::size_t>(i)]);
+    if (w != nullptr && w->modal) modalLevel = i;
+  }
+  if (modalLevel < 0) return false;
+  const int hit = WindowAtScreen(row, col);
+  const auto it = std::find(shown.begin(), shown.end(), hit);
+  return it == shown.end() || static_cast<int>(it - shown.begin()) < modalLevel;
+}
+
+bool IsLeftPress(const InputEvent& in) {
+  return in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
+         in.button == MouseButton::Left;
+}
+
+// Moving a movable window by its top border; true when the input belonged to a move.
+bool TakeWindowDrag(const InputEvent& in) {
+  if (in.kind != InputKind::Mouse) return false;
+  if (events.dragWindow != 0) {
+    Window* w = FindWindow(events.dragWindow);
+    if (w == nullptr || !w->shown) {
+      events.dragWindow = 0;
+      return false;
+    }
+    if (in.action == MouseAction::Drag || in.action == MouseAction::Move) {
+      const int row = std::clamp(in.row - events.dragRowOffset, 1, kScreenRows);
+      const int col = std::clamp(in.col - events.dragColOffset, 1, kScreenCols);
+      ShowWindow(events.dragWindow, row, col, w->visibleRows, w->visibleCols);
+      return true;
+    }
+    if (in.action == MouseAction::Release) {
+      events.dragWindow = 0;
+      return true;
+    }
+    return false;
+  }
+  if (!IsLeftPress(in)) return false;
+  const int h = TopWindow();
+  const Window* w = FindWindow(h);
+  if (w == nullptr || (w->flags & wflag::Movable) == 0 || w->frameType == 0) return false;
+  if (in.row != w->row || in.col < w->col || in.col >= w->col + w->visibleCols) return false;
+  if (WindowAtScreen(in.row, in.col) != h || WindowFurnitureAt(*w, in.row, in.col) != 0) return false;
+  events.dragWindow = h;
+  events.dragRowOffset = in.row - w->row;
+  events.dragColOffset = in.col - w->col;
+  return true;
+}
+
+// 0: the input gave nothing to report.
+int Dispatch(const InputEvent& in) {
+  if (in.kind == InputKind::Mouse) {
+    // A release that never came (dropped by a key poll) must not eat the next click's.
+    if (in.action == MouseAction::Press) events.swallowRelease = false;
+    if (in.action == MouseAction::Release && events.swallowRelease) {
+      events.swallowRelease = false;
+      return 0;
+    }
+    if (in.action == MouseAction::Press && RefusedByModal(in.row, in.col)) {
+      events.swallowRelease = true;
+      return 0;
+    }
+  }
+  if (in.kind == InputKind::Key) {
+    events.lastKey = in.key;
+    SetEventDetail(event::OtherKey, in.key);
+  }
+  int ev = 0;
+  if (MenuTakeInput(in, ev)) return ev;
+  if (TakeWindowDrag(in)) return 0;
+  if (IsLeftPress(in)) {
+    const int h = WindowAtScreen(in.row, in.col);
+    if (const Window* w = FindWindow(h);
+        w != nullptr && h != TopWindow() && (w->flags & wflag::ClickToFront) != 0)
+      ShowWindow(h, w->row, w->col, w->visibleRows, w->visibleCols);
+    if (h != 0 && h == TopWindow()) {
+      if (const int furniture = WindowFurnitureAt(WindowAt(h), in.row, in.col); furniture != 0) {
+        events.swallowRelease = true;
+        return furniture;
+      }
+    }
+  }
+  // "< Ok >" on a help page's status line closes it, like the close box, on release.
+  if (in.kind == InputKind::Mouse && in.action == MouseAction::Release &&
+      in.button == MouseButton::Left) {
+    const MouseRegion* r = FindMouseRegion(in.row, in.col);
+    if (r != nullptr && r->owner == region::HelpOk) return event::Esc;
+  }
+  if (FormTakeInput(in, ev)) return ev;
+  if (in.kind == InputKind::Key) {
+    for (int id = 1; id <= kMaxHotKeys; ++id) {
+      const std::uint16_t hot = events.hotKeys[static_cast<std::size_t>(id)];
+      if (hot != 0 && hot == in.key) {
+        SetEventDetail(event::HotKey, id);
+        return event::HotKey;
+      }
+    }
+    return PlainKeyEvent(in.key);
+  }
+  if (in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
+      in.button == MouseButton::Right)
+    return event::RightButton;
+  return 0;
+}
+
+// Once termination is asked for, every wait ends with Esc so the loops
+// unwind to where the program saves; one that never ends is ended here.
+int TerminationEvent() {
+  if (events.terminationAnswers > 0) DisplayPause(kSliceMs);
+  if (++events.terminationAnswers > kTerminationGrace) {
+    CloseDisplay();
+    std::exit(1);
+  }
+  return event::Esc;
+}
+
+}  // namespace
+
+void ResetEvents() { events = EventState{}; }
+
+void UpdateScreen() {
+  DrawClockAndDate();
+  ScreenImage frame;
+  CursorState cursor;
+  Compose(frame, cursor);
+  PresentFrame(frame, cursor);
+}
+
+int GetEvent(int n) {
+  if (n > 0) {
+    if (n < static_cast<int>(events.detail.size())) return events.detail[static_cast<std::size_t>(n)];
+    return 0;
+  }
+  if (TerminationRequested()) return TerminationEvent();
+  const std::uint64_t start = DisplayMilliseconds();
+  const std::uint64_t due = start + IdleMs(events.idleTicks);
+  for (;;) {
+    UpdateScreen();
+    int wait = kSliceMs;
+    if (events.idleTicks > 0) {
+      const std::uint64_t now = DisplayMilliseconds();
+      wait = now >= due ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, kSliceMs));
+    }
+    InputEvent in;
+    if (NextInput(in, wait)) {
+      events.lastInput = in;
+      if (const int ev = Dispatch(in); ev != 0) return ev;
+      continue;
+    }
+    if (TerminationRequested()) return TerminationEvent();
+    // Pending input is always served first; the idle event fills a quiet moment.
+    if (events.idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
+  }
+}
+
+void SetEventDetail(int eventCode, int value) {
+  if (eventCode > 0 && eventCode < static_cast<int>(events.detail.size()))
+    events.detail[static_cast<std::size_t>(eventCode)] = value;
+}
+
+void SetHotKey(int id, std::string_view k) {
+  if (id < 1 || id > kMaxHotKeys) return;
+  std::uint16_t code = 0;
+  if (k.size() >= 2 && k[0] == '\0')
+    code = Ext(static_cast<std::uint8_t>(k[1]));
+  else if (!k.empty() && k[0] != '\0')
+    code = static_cast<std::uint8_t>(k[0]);
+  events.hotKeys[static_cast<std::size_t>(id)] = code;
+}
+
+void SetIdleTimer(int ticks) { events.idleTicks = std::max(ticks, 0); }
+
+void ShowClock(int window, int row, int col, int attr, bool on) {
+  events.clock = StatusDisplay{on, window, row, col, attr};
+}
+
+void ShowDate(int window, int row, int col, int attr, bool on) {
+  events.date = StatusDisplay{on, window, row, col, attr};
+}
+
+int CurrentHelpScreen() { return events.helpScreen; }
+void SetCurrentHelpScreen(int screen) { events.helpScreen = screen; }
+
+bool KeyPending(std::uint16_t& k) {
+  if (!events.havePending) {
+    InputEvent in;
+    // Only keys count here; anything else that arrives meanwhile is dropped.
+    while (PollInput(in, 0)) {
+      if (in.kind == InputKind::Key) {
+        events.pending = in;
+        events.havePending = true;
+        break;
+      }
+    }
+  }
+  if (!events.havePending) return false;
+  k = events.pending.key;
+  return true;
+}
+
+void DiscardPendingKey() {
+  std::uint16_t k = 0;
+  if (KeyPending(k)) events.havePending = false;
+}
+
+bool WaitForKey(int ms) {
+  const std::uint64_t end = DisplayMilliseconds() + static_cast<std::uint64_t>(std::max(ms, 0));
+  for (;;) {
+    UpdateScreen();
+    InputEvent in;
+    const std::uint64_t now = DisplayMilliseconds();
+    const int wait = now >= end ? 0 : static_cast<int>(std::min<std::uint64_t>(end - now, kSliceMs));
+    if (NextInput(in, wait) && in.kind == InputKind::Key) {
+      events.lastKey = in.key;
+      return true;
+    }
+    if (DisplayMilliseconds() >= end || TerminationRequested()) return false;
+  }
+}
+
+std::uint16_t LastKey() { return events.lastKey; }
+const InputEvent& LastInput() { return events.lastInput; }
+
+}  // namespace tally

@@ -1,0 +1,41 @@
+#pragma once
+// The kit's event wait and what feeds it: hot keys, the idle timer, the
+// status-line clock and date.
+#include <cstdint>
+#include <string_view>
+
+#include "ui/events/event_codes.h"
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+// GetEvent (0) waits for the next event and returns its code; GetEvent (n)
+// with n > 0 gives the last event's detail: 14 the menu value, 19 the hot-key
+// id, 12/13 the focused object id, 1 the key code.
+int GetEvent(int n);
+// DOS key text: "" clears, one character, or "\0" + scan code for an extended key.
+void SetHotKey(int id, std::string_view key);
+void SetIdleTimer(int ticks);  // one tick is 1/18.2 s; 0 switches it off
+void ShowClock(int window, int row, int col, int attr, bool on);
+void ShowDate(int window, int row, int col, int attr, bool on);
+// The help screen F1 shows: the highlighted menu item's or the focused object's.
+int CurrentHelpScreen();
+void SetCurrentHelpScreen(int screen);
+
+// For polls that must not wait: true with the key when one is pending.
+bool KeyPending(std::uint16_t& key);
+// Discards one pending keystroke, if any.
+void DiscardPendingKey();
+// Waits up to ms (or until a key); true when a key ended the wait (the key is consumed).
+bool WaitForKey(int ms);
+
+// A hang-up or termination signal arrived: the program should save what is
+// open, without dialogs, and end. From then on GetEvent (0) returns Esc at
+// once (after a short pause when asked again), so every dialog loop unwinds;
+// a program still asking after about 20 seconds is ended with status 1.
+bool TerminationRequested();
+
+// Redraws the status clock and date, composes and presents the frame.
+void UpdateScreen();
+
+}  // namespace tally

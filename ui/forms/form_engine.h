@@ -1,0 +1,42 @@
+#pragma once
+// Data-entry forms: objects of a window bound to a record of the program,
+// edited in place.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ui/forms/form_object.h"
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+inline constexpr int kMaxFormObjects = 100;  // in all windows together
+inline constexpr int kMaskCount = 32;
+
+void InitForms();
+// Binds a window's form to the program's record; size bounds every object.
+void SetFormBuffer(int window, void* buffer, std::size_t size);
+// Mask table entries 11..32 (11..17 built in; the program sets 18 and 21).
+void SetMask(int number, const std::string& mask);
+const std::string& MaskText(int number);
+
+// On the current window.
+void DrawForm();
+void GoToField(int id);
+void RedrawField(int id);
+void SetFieldActive(int id, int flag);
+void PressObject(int id, int action);
+void SetEnterKeyMode(int mode);
+int FocusedObject(int window);
+int EnterKeyMode();
+// The object's number within its group (0 without a group).
+int FormObjectOrdinal(int window, int id);
+// The keyboard's Insert state, toggled by Ins; the cursor is an underline while it is on.
+bool FormInsertState();
+void SetFormInsertState(bool on);
+// The items list boxes of group 1..5 show.
+void SetListItems(int list, const std::vector<std::string>& items);
+int ListSelection(int list);
+
+}  // namespace tally

@@ -1,0 +1,102 @@
+// Menu bars, single menus and the menu colour set from TALLY.API.
+#include <vector>
+
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "ui/resources/resource_file.h"
+
+namespace tally {
+
+namespace {
+
+constexpr int kColourWords = 23;
+constexpr int kWidestItemText = 76;  // a pull-down is width + 4 columns on an 80-column screen
+
+bool ReadItem(ByteReader& in, MenuItem& item) {
+  item.state = in.u8();
+  item.helpScreen = in.i16();
+  item.hotLetter = static_cast<char>(in.u8());
+  const int length = in.i16();
+  if (!in.ok() || length < 0 || !in.has(static_cast<std::size_t>(length))) return false;
+  item.text.assign(length, ' ');
+  in.take(item.text.data(), static_cast<std::size_t>(length));
+  return true;
+}
+
+int WhichKind(int which) {
+  if (which == -2) return reskind::Word;
+  if (which == -1) return reskind::MenuColours;
+  if (which == 0) return reskind::MenuBar;
+  return reskind::Menu;
+}
+
+}  // namespace
+
+bool ReadMenuBlock(ByteReader& in, Menu& out) {
+  const int itemCount = in.i16();
+  const int width = in.i16();
+  if (!in.ok() || itemCount < 0) return false;
+  Menu menu;
+  menu.itemCount = itemCount < kMenuItems ? itemCount : kMenuItems;
+  menu.width = width < 0 ? 0 : (width > kWidestItemText ? kWidestItemText : width);
+  MenuItem spare;
+  for (int i = 0; i <= itemCount; ++i) {
+    MenuItem& item = i <= kMenuItems ? menu.items[i] : spare;
+    if (!ReadItem(in, item)) return false;
+  }
+  out = std::move(menu);
+  return true;
+}
+
+int LoadMenu(const std::string& fileName, int entry, int which) {
+  if (!FileExists(fileName)) {
+    SetKitErrorCode(code::FileNotFound);
+    return 0;
+  }
+  if (which < -2 || which > kMenuSlots) {
+    SetKitErrorCode(code::IllegalFunctionCall);
+    return 1;
+  }
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  const std::int64_t start = LookUpEntry(bytes, WhichKind(which), entry);
+  if (start < 0) {
+    SetKitErrorCode(code::BadRecordNumber);
+    return 1;
+  }
+  ByteReader in{bytes};
+  in.seek(static_cast<std::uint64_t>(start));
+  bool whole = true;
+  if (which == -2) {
+    in.u16();  // read and discarded
+  } else if (which == -1) {
+    std::int16_t words[kColourWords];
+    for (std::int16_t& w : words) w = in.i16();
+    if (in.ok()) SetMenuColours(words);
+  } else if (which == 0) {
+    int menus = in.i16();
+    if (in.ok()) {
+      if (menus > kMaxBarMenus) menus = kMaxBarMenus;
+      int loaded = 0;
+      for (int m = 1; m <= menus; ++m) {
+        Menu menu;
+        if (!ReadMenuBlock(in, menu)) {
+          whole = false;
+          break;  // keep the menus that were whole
+        }
+        MenuSlot(m) = std::move(menu);
+        loaded = m;
+      }
+      SetBarMenuCount(loaded);
+    }
+  } else {
+    Menu menu;
+    whole = ReadMenuBlock(in, menu);
+    if (whole) MenuSlot(which) = std::move(menu);
+  }
+  if (!whole || !in.ok()) SetKitErrorCode(code::InputPastEnd);
+  return 1;
+}
+
+int LoadMenuColours(const std::string& fileName, int entry) { return LoadMenu(fileName, entry, -1); }
+
+}  // namespace tally

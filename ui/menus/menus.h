@@ -1,0 +1,45 @@
+#pragma once
+// The pull-down menu bar on row 1 and pop-up menus, loaded from TALLY.API.
+#include <cstdint>
+#include <string>
+
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+inline constexpr int kMenuSlots = 15;      // slots 1..15
+inline constexpr int kMenuItems = 15;      // items 1..15 (0 is the title)
+inline constexpr int kMaxBarMenus = 10;
+
+namespace itemstate {
+inline constexpr int Selectable = 129, Checked = 130, Disabled = 128, Blank = 127, Shading = 126,
+                     Separator = 125;
+}
+
+struct MenuItem {
+  int state = itemstate::Selectable;
+  int helpScreen = 0;
+  char hotLetter = ' ';
+  std::string text;
+};
+
+struct Menu {
+  int itemCount = 0;
+  int width = 0;
+  MenuItem items[kMenuItems + 1];  // 0 is the title on the bar
+};
+
+void ResetMenus();           // everything empty, bar off (start-up and tests)
+void ClearMenus(int which);  // 0 the bar, 1 and 2 as the program uses them, else that slot
+void DisableMenuBar();
+void EnableMenuBar();
+int MenuBarState();  // 0 off, 1 idle, 2 active, 3 open
+void SetMenuOptions(int lettersChoose, int stayOpen);
+void PopUpMenu(int slot, int row, int col, int ignored, int lettersChoose, int windowFlags);
+void ClosePopUpMenu();
+// Items of a loaded menu slot (0 when the slot is empty).
+int MenuItemCount(int slot);
+// Where bare Alt cannot be seen, the hint shows "Press <F10> key ..." instead.
+std::string MenuHintText();
+
+}  // namespace tally

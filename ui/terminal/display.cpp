@@ -1,0 +1,130 @@
+#include "ui/terminal/display.h"
+
+#include <chrono>
+#include <thread>
+
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/kit_fatal.h"
+#include "ui/terminal/terminal_screen.h"
+
+namespace tally {
+
+namespace {
+struct DisplayState {
+  DisplayKind kind = DisplayKind::Headless;
+  bool open = false;
+};
+DisplayState display;
+}  // namespace
+
+void OpenDisplay(DisplayKind kind) {
+  display.kind = kind;
+  switch (kind) {
+    case DisplayKind::Headless:
+      HeadlessReset();
+      break;
+    case DisplayKind::Terminal:
+      if (!OpenTerminal()) {
+        display.kind = DisplayKind::Headless;
+        KitFatal("Tallyhold needs a terminal to run in");
+      }
+      break;
+  }
+  display.open = true;
+}
+
+void CloseDisplay() {
+  if (!display.open) return;
+  display.open = false;
+  if (display.kind == DisplayKind::Terminal) CloseTerminal();
+}
+
+DisplayKind CurrentDisplayKind() { return display.kind; }
+
+void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      HeadlessPresent(frame, cursor);
+      return;
+    case DisplayKind::Terminal:
+      PresentTerminal(frame, cursor);
+      return;
+  }
+}
+
+bool PollInput(InputEvent& out, int timeoutMs) {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessPoll(out, timeoutMs);
+    case DisplayKind::Terminal:
+      return PollTerminal(out, timeoutMs);
+  }
+  return false;
+}
+
+std::uint64_t DisplayMilliseconds() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessMilliseconds();
+    case DisplayKind::Terminal:
+      break;
+  }
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+bool DisplayReportsBareAlt() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessReportsBareAlt();
+    case DisplayKind::Terminal:
+      return TerminalReportsBareAlt();
+  }
+  return false;
+}
+
+bool DisplayHasSixteenColours() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessHasSixteenColours();
+    case DisplayKind::Terminal:
+      return TerminalHasSixteenColours();
+  }
+  return false;
+}
+
+bool DisplayHasDirectColour() {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessHasDirectColour();
+    case DisplayKind::Terminal:
+      return TerminalHasDirectColour();
+  }
+  return false;
+}
+
+void SetDisplayFade(int percent) {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      HeadlessSetFade(percent);
+      return;
+    case DisplayKind::Terminal:
+      SetTerminalFade(percent);
+      return;
+  }
+}
+
+void DisplayPause(int ms) {
+  if (ms <= 0) return;
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      HeadlessPause(ms);
+      return;
+    case DisplayKind::Terminal:
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      return;
+  }
+}
+
+}  // namespace tally

@@ -1,0 +1,34 @@
+#pragma once
+// The screen the kit draws on and reads input from: the terminal, or a
+// headless screen with a scripted event queue for tests. The kit calls only
+// these; which one is in use is chosen once at start-up.
+#include <cstdint>
+
+#include "ui/terminal/cell.h"
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+enum class DisplayKind { Headless, Terminal };
+
+void OpenDisplay(DisplayKind kind);
+void CloseDisplay();  // restores the terminal; safe to call twice
+DisplayKind CurrentDisplayKind();
+
+// Makes the frame visible (the terminal sends only the cells that changed).
+void PresentFrame(const ScreenImage& frame, const CursorState& cursor);
+// Waits up to timeoutMs (0: no wait) for one input; false when none came.
+bool PollInput(InputEvent& out, int timeoutMs);
+// Monotonic milliseconds (virtual on the headless screen).
+std::uint64_t DisplayMilliseconds();
+
+// What the screen can do.
+bool DisplayReportsBareAlt();     // kitty keyboard protocol answered
+bool DisplayHasSixteenColours();  // GetVideoAdapter reports 4 then
+bool DisplayHasDirectColour();    // fades are possible
+// Fade level 0 (black) .. 100 (full colour); screens that cannot fade ignore it.
+void SetDisplayFade(int percent);
+// Lets ms pass (virtual time on the headless screen); input waits meanwhile.
+void DisplayPause(int ms);
+
+}  // namespace tally

@@ -1,0 +1,52 @@
+#pragma once
+// The headless screen: input comes from a scripted queue, time is virtual,
+// and every presented frame can be read back cell by cell.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "ui/terminal/cell.h"
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+// Thrown by PollInput when the script is used up and the program has waited
+// `idleLimitMs` of virtual time for more: the test has seen what it scripted.
+struct HeadlessScriptEnded : std::runtime_error {
+  HeadlessScriptEnded() : std::runtime_error("headless script ended") {}
+};
+
+void HeadlessReset();  // empty queue, blank frame, clock at 0, limit 60 s
+void HeadlessPush(const InputEvent& e);
+void HeadlessPushKey(std::uint16_t key, std::uint8_t mods = 0);
+void HeadlessPushText(std::string_view cp437);  // one key per character
+void HeadlessPushClick(int row, int col);       // press and release, left button
+void HeadlessPushDelay(int ms);                 // the user waits this long
+void HeadlessSetIdleLimit(int ms);
+std::size_t HeadlessPending();
+void HeadlessSetBareAlt(bool reported);
+// What the headless screen claims it can show (16 colours, no direct colour at reset).
+void HeadlessSetColours(bool sixteen, bool direct);
+int HeadlessFadeLevel();  // the last SetDisplayFade, 100 at reset
+std::uint64_t HeadlessClockMs();
+
+const ScreenImage& HeadlessFrame();  // the last presented frame
+CursorState HeadlessCursor();
+// Row text of the last frame (80 characters, code page 437), 1-based.
+std::string HeadlessRowText(int row);
+std::string HeadlessText(int row, int col, int width);
+std::uint8_t HeadlessAttr(int row, int col);
+int HeadlessFramesPresented();
+
+// The display's side (ui/display.cpp dispatches here).
+void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor);
+bool HeadlessPoll(InputEvent& out, int timeoutMs);
+std::uint64_t HeadlessMilliseconds();
+bool HeadlessReportsBareAlt();
+bool HeadlessHasSixteenColours();
+bool HeadlessHasDirectColour();
+void HeadlessSetFade(int percent);
+void HeadlessPause(int ms);
+
+}  // namespace tally

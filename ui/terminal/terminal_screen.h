@@ -1,0 +1,28 @@
+#pragma once
+// The real terminal: raw termios, the alternate screen, mouse reporting and
+// the kitty keyboard protocol when answered; restored on every way out,
+// signals included.
+#include <cstdint>
+
+#include "ui/terminal/cell.h"
+#include "ui/terminal/input_event.h"
+
+namespace tally {
+
+// False when standard input or output is not a terminal.
+bool OpenTerminal();
+void CloseTerminal();  // idempotent and async-signal-safe in its restore part
+void PresentTerminal(const ScreenImage& frame, const CursorState& cursor);
+bool PollTerminal(InputEvent& out, int timeoutMs);
+bool TerminalReportsBareAlt();
+bool TerminalHasSixteenColours();
+bool TerminalHasDirectColour();
+void SetTerminalFade(int percent);
+// Bytes written to the terminal so far (for the benchmarks).
+std::uint64_t TerminalBytesWritten();
+// A hang-up or termination signal arrived (or the terminal went away): the
+// program should save what is open and end. PollTerminal returns at once,
+// with no input, the first time it is called after the request.
+bool TerminationRequested();
+
+}  // namespace tally
