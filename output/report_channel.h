@@ -1,0 +1,77 @@
+#pragma once
+// The report output channel every collection prints through: the options
+// dialog, the printer check, then open, lines and page ends with an Esc poll
+// after each record, and close. A collection's layout is a plain loop over
+// these calls; what differs between the collections is a ReportRules value.
+#include <string>
+#include <string_view>
+
+#include "output/report_options.h"
+
+namespace tally {
+
+// What differs between the collections' copies of the channel.
+struct ReportRules {
+  const char* namePrefix;     // "VIDEO", "INVTRY", or the AudioFile screen's choice
+  int lastNameNumber;         // default names tried from 1 to this (98 or 99)
+  const char* defaultExtension;  // of the proposed name: ".LST", ".RPT", ".TLY"
+  const char* addedExtension;    // when the typed name has none: ".RPT" or ".TLY"
+  bool alwaysRebuildName;        // false: the name is rebuilt only when its extension was empty
+  bool cancelExistingReturnsToForm;  // "File Already Exists" Cancel: back to the form, else end
+  const char* printingNotice;        // status text before printing (padded to 48), or nullptr
+};
+
+enum class OutputMode { Replace, Append };
+
+struct ReportChoice {
+  ReportOptions options{};
+  OutputMode mode = OutputMode::Replace;
+};
+
+// The options dialog (form 6 on screen 20); false when the user cancelled.
+bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice);
+// The first free default name, or the last one built when all are taken.
+std::string DefaultReportName(const ReportRules& rules);
+// Destination 1 only: true to go on, false when the user gave up at
+// "Printer Error. Continue?".
+bool CheckPrinter();
+
+// The idle timer, the printing status text and the opened output. Every
+// write below is its own step for the error handler: Retry writes the failed
+// piece again, Continue goes on without it, Cancel ends the output and
+// returns to the collection's screen.
+void OpenReportOutput(const ReportChoice& choice);
+// One line and its CR LF; zero bytes go out as blanks.
+void WriteReportLine(std::string_view text);
+void WriteFullPageEnd();   // FF, 14 blanks, CR, CR LF
+void WriteShortPageEnd();  // FF, CR LF
+void WriteGroupGap();      // CR, CR LF
+// After each record: true when Esc was pressed. The output has then been
+// closed with its full page end, and the layout stops.
+bool ReportEscPressed();
+// The final full page end, and the output closed. Safe when nothing is open.
+void CloseReportOutput();
+// Closes without writing more (a failure is being unwound); never throws.
+void AbandonReportOutput() noexcept;
+bool ReportOutputOpen();
+
+// The whole sequence for a layout that needs nothing between the steps:
+// dialog, printer check, open, `layout` (which returns after Esc), close.
+// False when the dialog or the printer check ended the command.
+template <class Layout>
+bool RunReport(const ReportRules& rules, Layout&& layout) {
+  ReportChoice choice;
+  if (!RunReportOptionsDialog(rules, choice)) return false;
+  if (choice.options.destination == 1 && !CheckPrinter()) return false;
+  OpenReportOutput(choice);
+  try {
+    layout(static_cast<int>(choice.options.copies));
+  } catch (...) {
+    AbandonReportOutput();
+    throw;
+  }
+  if (ReportOutputOpen()) CloseReportOutput();
+  return true;
+}
+
+}  // namespace tally
