@@ -7,6 +7,7 @@
 #include "platform/dos_clock.h"
 #include "platform/dos_files.h"
 #include "platform/executable.h"
+#include "platform/resource_files.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/error_handler.h"
@@ -44,13 +45,13 @@ void StartUp(const StartOptions& options) {
   ShellState& s = Shell();
   s = ShellState{};
   InitKit();
-  if (!FileExists("TALLY.HLP")) {
+  if (!FileExists(ResourcePath("TALLY.HLP"))) {
     std::puts("Could not locate TALLY.HLP File");
     throw ProgramEnd{0};
   }
   SetHelpControl();
   SetWindowOptions(1, 1, 0);
-  if (!FileExists("TALLY.API")) {
+  if (!FileExists(ResourcePath("TALLY.API"))) {
     std::puts("Could not locate TALLY.API File");
     throw ProgramEnd{0};
   }
@@ -58,7 +59,8 @@ void StartUp(const StartOptions& options) {
   // Settings come before the screen opens: a failure here is a plain message.
   try {
     s.executablePath = options.executablePath.empty() ? ExecutablePath() : options.executablePath;
-    s.trailer = ReadSettingsTrailer(s.executablePath);
+    s.settingsFile = SettingsFileFor(s.executablePath);
+    s.trailer = ReadSettingsTrailer(s.executablePath, s.settingsFile);
   } catch (const Failure& f) {
     throw PlainFailure{std::string("Cannot read the settings of ") +
                        (s.executablePath.empty() ? "the program" : s.executablePath) + ": " +

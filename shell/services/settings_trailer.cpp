@@ -1,10 +1,12 @@
 #include "shell/services/settings_trailer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "collection/fields/field_text.h"
 #include "platform/dos_files.h"
+#include "platform/settings_file.h"
 #include "shell/services/shell_state.h"
 #include "ui/dialogs/dialog_box.h"
 
@@ -22,7 +24,16 @@ void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text)
   std::copy_n(text.begin(), n, t.begin() + (first - 1));
 }
 
-TrailerBytes ReadSettingsTrailer(const std::string& executablePath) {
+std::string SettingsFileFor(const std::string& executablePath) {
+  if (ExecutableWritable(executablePath)) return "";
+  return UserSettingsPath();
+}
+
+TrailerBytes ReadSettingsTrailer(const std::string& executablePath,
+                                 const std::string& settingsFile) {
+  if (!settingsFile.empty()) {
+    if (const std::optional<TrailerBytes> kept = ReadSettingsFile(settingsFile)) return *kept;
+  }
   return ReadTrailer(executablePath);
 }
 
@@ -70,7 +81,11 @@ void WriteSettingsTrailer() {
   if (video.size() == 1) video.insert(0, "0");
   PutTrailerText(t, 3, 4, video);
   PutTrailerText(t, 23, 23, std::to_string(s.MonitorType));
-  WriteTrailer(s.executablePath, t);
+  if (s.settingsFile.empty()) {
+    WriteTrailer(s.executablePath, t);
+  } else {
+    WriteSettingsFile(s.settingsFile, t);
+  }
   s.trailer = t;
 }
 

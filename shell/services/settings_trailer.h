@@ -16,14 +16,20 @@ int TrailerNumber(const TrailerBytes& t, int first, int last);
 // the text has and never beyond `last`.
 void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text);
 
-TrailerBytes ReadSettingsTrailer(const std::string& executablePath);
+// Where this user's settings live: "" for the executable's own trailer, or
+// the user's settings file when the executable cannot be written by them.
+std::string SettingsFileFor(const std::string& executablePath);
+// From the settings file when it exists, else from the executable's trailer
+// (so a first start begins from the delivered settings).
+TrailerBytes ReadSettingsTrailer(const std::string& executablePath,
+                                 const std::string& settingsFile = "");
 // Sets the stamp or, when the program was moved, offers to clear the data
 // files and resets the sort keys and monitor type.
 void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp);
 // Takes the settings from the trailer and counts this start.
 void TakeSettingsFromTrailer();
 // Stores the sort keys and monitor type into the trailer and the trailer
-// into the executable; throws Failure when the executable cannot be written.
+// into the executable or the settings file; throws Failure when it cannot.
 void WriteSettingsTrailer();
 
 }  // namespace tally

@@ -36,6 +36,7 @@ struct ShellState {
   HelpControl helpControl;
   bool vgaColour = false;
   std::string executablePath;
+  std::string settingsFile;  // empty: the settings live in the executable's trailer
 };
 
 ShellState& Shell();

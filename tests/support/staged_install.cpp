@@ -1,6 +1,7 @@
 #include "tests/support/staged_install.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "shell/start_up.h"
@@ -41,6 +42,9 @@ int StagedInstall::run(const std::string& commandLine) const {
   options.commandLine = commandLine;
   options.display = DisplayKind::Headless;
   options.displayOpenedByCaller = true;
+  // A copy that cannot be written keeps its settings in the user's file:
+  // the test's own, never the real home's.
+  ::setenv("XDG_CONFIG_HOME", (dir_.path() / "config").c_str(), 1);
   try {
     return RunTally(options);
   } catch (const HeadlessScriptEnded&) {

@@ -3,6 +3,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/resource_files.h"
 #include "ui/resources/resource_file.h"
 
 namespace tally {
@@ -49,7 +50,8 @@ bool ReadMenuBlock(ByteReader& in, Menu& out) {
 }
 
 int LoadMenu(const std::string& fileName, int entry, int which) {
-  if (!FileExists(fileName)) {
+  const std::string path = ResourcePath(fileName);
+  if (!FileExists(path)) {
     SetKitErrorCode(code::FileNotFound);
     return 0;
   }
@@ -57,7 +59,7 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
     SetKitErrorCode(code::IllegalFunctionCall);
     return 1;
   }
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   const std::int64_t start = LookUpEntry(bytes, WhichKind(which), entry);
   if (start < 0) {
     SetKitErrorCode(code::BadRecordNumber);

@@ -5,6 +5,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/resource_files.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
 #include "ui/terminal/kit_fatal.h"
@@ -69,11 +70,12 @@ std::int64_t LookUpEntry(const std::string& bytes, int kind, int entry) {
 }
 
 int LoadForm(const std::string& fileName, int entry, int window) {
-  if (!FileExists(fileName)) {
+  const std::string path = ResourcePath(fileName);
+  if (!FileExists(path)) {
     SetKitErrorCode(code::FileNotFound);
     return 0;
   }
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(fileName);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   const std::int64_t start = LookUpEntry(bytes, reskind::Form, entry);
   if (start < 0) {
     SetKitErrorCode(code::BadRecordNumber);

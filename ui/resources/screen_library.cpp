@@ -5,6 +5,7 @@
 
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/resource_files.h"
 #include "ui/resources/byte_reader.h"
 #include "ui/terminal/kit_fatal.h"
 #include "ui/resources/resource_file.h"
@@ -34,7 +35,7 @@ std::string FieldText(const char* field, std::size_t width) {
 }
 
 int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
-  const std::string name = ScreenFileName(screen, control);
+  const std::string name = ResourcePath(ScreenFileName(screen, control));
   if (!FileExists(name)) {
     SetKitErrorCode(code::FileNotFound);
     return 0;

@@ -1,0 +1,45 @@
+#include "platform/resource_files.h"
+
+#include "platform/dos_files.h"
+#include "platform/executable.h"
+#include "platform/failure.h"
+
+#ifndef TALLY_DATA_FROM_BIN
+#define TALLY_DATA_FROM_BIN "../share/tallyhold"
+#endif
+
+namespace tally {
+namespace {
+
+bool InDataDirectory(const std::string& name, const std::string& dataDirectory) {
+  // Only a bare name is looked up elsewhere: a name with a drive or a
+  // directory says where it lies.
+  if (dataDirectory.empty() || name.empty()) return false;
+  if (name.find_first_of("/\\:") != std::string::npos) return false;
+  return !FileExists(name) && FileExists(dataDirectory + "/" + name);
+}
+
+}  // namespace
+
+std::string InstalledDataDirectory() {
+  std::string exe;
+  try {
+    exe = ExecutablePath();
+  } catch (const Failure&) {
+    return "";
+  }
+  const std::size_t slash = exe.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  // Relative to bin/, so an installation works wherever its prefix lies.
+  return exe.substr(0, slash + 1) + TALLY_DATA_FROM_BIN;
+}
+
+std::string ResourcePath(const std::string& name, const std::string& dataDirectory) {
+  return InDataDirectory(name, dataDirectory) ? dataDirectory + "/" + name : name;
+}
+
+std::string ResourceDirectory(const std::string& name, const std::string& dataDirectory) {
+  return InDataDirectory(name, dataDirectory) ? dataDirectory : ".";
+}
+
+}  // namespace tally

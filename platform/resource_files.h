@@ -1,0 +1,22 @@
+#pragma once
+// The program's own files (TALLY.HLP, TALLY.API, the manuals): beside the
+// data in the current directory, as the program always kept them, or else
+// in the data directory of an installed copy (share/tallyhold beside bin/).
+#include <string>
+
+namespace tally {
+
+// The installed data directory, found from the running executable's path;
+// empty when that path is unknown.
+std::string InstalledDataDirectory();
+// Where a resource file is read from: the bare name when it lies in the
+// current directory, else its path in dataDirectory when it lies there, else
+// the bare name (so a missing file is reported by the name it always had).
+std::string ResourcePath(const std::string& name,
+                         const std::string& dataDirectory = InstalledDataDirectory());
+// The directory a resource file was found in: "." or dataDirectory. The
+// program copy takes "TALLY.*" and the manuals from there.
+std::string ResourceDirectory(const std::string& name,
+                              const std::string& dataDirectory = InstalledDataDirectory());
+
+}  // namespace tally

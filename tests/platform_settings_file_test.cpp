@@ -1,0 +1,170 @@
+// Where an installed tally keeps what it cannot keep beside itself: the
+// resource files in its data directory, the settings in the user's file.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+#include "platform/resource_files.h"
+#include "platform/settings_file.h"
+#include "tests/support/failure_code.h"
+#include "tests/support/temp_dir.h"
+
+namespace tally {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FailureCode;
+using testing::TempDir;
+
+// Sets or removes an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TrailerBytes Settings(const std::string& text) {
+  TrailerBytes t{};
+  for (std::size_t i = 0; i < t.size() && i < text.size(); ++i) t[i] = text[i];
+  return t;
+}
+
+TEST(ResourceFiles, CurrentDirectoryFirstThenTheDataDirectory) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "data");
+  const std::string data = (dir.path() / "data").string();
+  dir.write("TALLY.HLP", "here");
+  dir.write("data/TALLY.HLP", "installed");
+  dir.write("data/TALLY.API", "installed");
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string directory;
+  } cases[] = {
+      {"TALLY.HLP", "TALLY.HLP", "."},                  // beside the data, as always
+      {"TALLY.API", data + "/TALLY.API", data},        // only installed
+      {"TLGUIDE.DOC", "TLGUIDE.DOC", "."},              // nowhere: its bare name
+      {"data/TALLY.API", "data/TALLY.API", "."},        // a path says where it is
+      {"A:TALLY.API", "A:TALLY.API", "."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResourcePath(c.name, data), c.path) << c.name;
+    EXPECT_EQ(ResourceDirectory(c.name, data), c.directory) << c.name;
+  }
+  EXPECT_EQ(ResourcePath("TALLY.API", ""), "TALLY.API");
+}
+
+TEST(ResourceFiles, InstalledDataDirectoryIsBesideTheExecutablesBin) {
+  const std::string data = InstalledDataDirectory();
+  const fs::path exe = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(fs::path(data).lexically_normal(),
+            (exe.parent_path() / "../share/tallyhold").lexically_normal());
+}
+
+TEST(SettingsFile, FollowsXdgConfigHomeElseHome) {
+  struct Case {
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  } cases[] = {
+      {"/cfg", "/home/u", "/cfg/tallyhold/settings"},
+      {"/cfg/", "/home/u", "/cfg/tallyhold/settings"},
+      {"", "/home/u", "/home/u/.config/tallyhold/settings"},
+      {"relative/cfg", "/home/u", "/home/u/.config/tallyhold/settings"},  // not absolute: ignored
+      {nullptr, "/home/u", "/home/u/.config/tallyhold/settings"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(UserSettingsPath(), c.expected) << (c.xdg ? c.xdg : "(unset)");
+  }
+}
+
+TEST(SettingsFile, WritableMeansTheModeGrantsTheUserWrite) {
+  TempDir dir;
+  dir.write("tally", "x");
+  const std::string exe = (dir.path() / "tally").string();
+  struct Case {
+    mode_t mode;
+    bool writable;
+  } cases[] = {{0755, true}, {0700, true}, {0555, false}, {0500, false}, {0575, false}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(::chmod(exe.c_str(), c.mode), 0);
+    EXPECT_EQ(ExecutableWritable(exe), c.writable) << std::oct << c.mode;
+  }
+  // Through a link, the file it names decides.
+  ASSERT_EQ(::chmod(exe.c_str(), 0555), 0);
+  fs::create_symlink(exe, dir.path() / "link");
+  EXPECT_FALSE(ExecutableWritable((dir.path() / "link").string()));
+  EXPECT_FALSE(ExecutableWritable((dir.path() / "missing").string()));
+}
+
+TEST(SettingsFile, WrittenWithItsDirectoriesAndReadBack) {
+  TempDir dir;
+  const std::string path = (dir.path() / "cfg/tallyhold/settings").string();
+  EXPECT_FALSE(ReadSettingsFile(path).has_value());
+  const TrailerBytes settings = Settings("1204000000000000000000134567");
+  WriteSettingsFile(path, settings);
+  EXPECT_EQ(dir.read("cfg/tallyhold/settings"), "1204000000000000000000134567\n");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() / "cfg/tallyhold").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ(ReadSettingsFile(path), settings);
+
+  // A short file reads like a short trailer: the rest are zero bytes.
+  dir.write("cfg/tallyhold/settings", "31");
+  EXPECT_EQ(ReadSettingsFile(path), Settings(std::string("31") + std::string(26, '\0')));
+}
+
+TEST(SettingsFile, AFailedWriteLeavesTheOldSettingsAndNoTemporary) {
+  TempDir dir;
+  const std::string path = (dir.path() / "settings").string();
+  WriteSettingsFile(path, Settings("0000001" + std::string(21, '0')));
+  for (const char* operation : {"write", "rename"}) {
+    InjectFault(operation, "*", code::DiskFull);
+    EXPECT_EQ(FailureCode([&] { WriteSettingsFile(path, Settings(std::string(28, '9'))); }),
+              code::DiskFull)
+        << operation;
+    ClearFaults();
+    EXPECT_EQ(dir.read("settings"), "0000001" + std::string(21, '0') + "\n") << operation;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 1) << operation;
+  }
+  // A settings path through a file where a directory should be is refused.
+  dir.write("plain", "x");
+  EXPECT_NE(FailureCode([&] {
+              WriteSettingsFile((dir.path() / "plain/tallyhold/settings").string(), Settings(""));
+            }),
+            0);
+}
+
+}  // namespace
+}  // namespace tally
