@@ -1,0 +1,56 @@
+#include "shell/command_line.h"
+
+#ifndef TALLY_VERSION
+#define TALLY_VERSION "unknown"
+#endif
+
+namespace tally {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: tally [/M | /C]\n"
+    "       tally --export video|audio|songs|inventory [FILE]\n"
+    "       tally --import video|audio|songs|inventory FILE\n"
+    "       tally --help | --version\n"
+    "\n"
+    "Tallyhold keeps a video collection, audio albums with their songs and a\n"
+    "household inventory in the current directory, in an 80 x 25 terminal screen.\n"
+    "\n"
+    "  /M, /C     monochrome or colour screen (only the last character counts)\n"
+    "  --export   write a collection as CSV (UTF-8) to FILE or standard output\n"
+    "  --import   append the rows of a CSV file to a collection; a file with a\n"
+    "             bad row is refused and nothing is written\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Keys: F1 help, F2 the keys of a collection, F10 (or Alt alone) the menu bar,\n"
+    "Alt with a letter opens that menu, Esc goes back.\n"
+    "\n"
+    "Files: TALLY.API and TALLY.HLP from the current directory or the installed\n"
+    "share/tallyhold; data in VIDEOFLE.TLD, AUDIOFLE.TLD, AUDIOSNG.TLD and\n"
+    "INVENTRY.TLD in the current directory; settings in the executable, or in\n"
+    "$XDG_CONFIG_HOME/tallyhold/settings (~/.config/...) when it is read-only.\n"
+    "\n"
+    "Environment: TALLY_DRIVE_A, TALLY_DRIVE_B (the directories of drives A: and\n"
+    "B:, default /media/floppy0 and /media/floppy1), LPDEST, PRINTER (the print\n"
+    "queue), XDG_CONFIG_HOME.\n";
+
+}  // namespace
+
+std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err) {
+  if (args.empty()) return std::nullopt;
+  const std::string& first = args[0];
+  if (first == "--help") {
+    out << kUsage;
+    return out.flush() ? 0 : 1;
+  }
+  if (first == "--version") {
+    out << "tally (Tallyhold) " << TALLY_VERSION << "\n";
+    return out.flush() ? 0 : 1;
+  }
+  (void)err;
+  return std::nullopt;
+}
+
+}  // namespace tally
