@@ -95,6 +95,20 @@ void RenameFile(const std::string& from, const std::string& to) {
     RenameFailed(errno, from, to, source, target);
 }
 
+void ReplaceFile(const std::string& from, const std::string& to) {
+  CheckInjectedFault("rename", from);
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) RenameFailed(errno, from, to, source, target);
+  const std::size_t slash = target.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
 int CopyFile(const std::string& source, const std::string& target) {
   DosFile in;
   std::vector<char> buffer;
