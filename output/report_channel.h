@@ -26,6 +26,7 @@ enum class OutputMode { Replace, Append };
 struct ReportChoice {
   ReportOptions options{};
   OutputMode mode = OutputMode::Replace;
+  const char* printingNotice = nullptr;  // the rules' notice, shown when the output opens
 };
 
 // The options dialog (form 6 on screen 20); false when the user cancelled.
@@ -36,18 +37,21 @@ std::string DefaultReportName(const ReportRules& rules);
 // "Printer Error. Continue?".
 bool CheckPrinter();
 
-// The idle timer, the printing status text and the opened output. Every
-// write below is its own step for the error handler: Retry writes the failed
-// piece again, Continue goes on without it, Cancel ends the output and
-// returns to the collection's screen.
+// The idle timer, the printing status text and the opened output: the
+// printer's job, or the file, written under a temporary name and renamed
+// over its own at the close. Every write below is its own step for the
+// error handler: Retry writes the failed piece again, Continue goes on
+// without it, Cancel ends the output and returns to the collection's screen
+// (whose resume point calls AbandonReportOutput when it did not use RunReport).
 void OpenReportOutput(const ReportChoice& choice);
 // One line and its CR LF; zero bytes go out as blanks.
 void WriteReportLine(std::string_view text);
 void WriteFullPageEnd();   // FF, 14 blanks, CR, CR LF
 void WriteShortPageEnd();  // FF, CR LF
 void WriteGroupGap();      // CR, CR LF
-// After each record: true when Esc was pressed. The output has then been
-// closed with its full page end, and the layout stops.
+// After each record: true when Esc was pressed (or the program is asked to
+// end). The output has then been closed with its full page end, and the
+// layout stops. Never waits.
 bool ReportEscPressed();
 // The final full page end, and the output closed. Safe when nothing is open.
 void CloseReportOutput();

@@ -10,6 +10,11 @@
 #include "platform/fault_injection.h"
 
 namespace tally {
+namespace {
+std::optional<std::uint64_t> testFigure;
+}  // namespace
+
+void SetDiskFreeForTesting(std::optional<std::uint64_t> bytes) { testFigure = bytes; }
 
 std::uint64_t DiskFree(int drive) {
   if (drive < 0 || drive > 3)
@@ -20,6 +25,7 @@ std::uint64_t DiskFree(int drive) {
                            : drive == 3 ? std::string(CurrentDrive() == "C:" ? "." : "/")
                                         : PathOnDrive(name, "");
   CheckInjectedFault("diskfree", name);
+  if (testFigure) return *testFigure;
   struct statvfs fs {};
   int rc;
   do {

@@ -5,6 +5,7 @@
 // error handler's table; FileExists and CopyFile report instead.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ void DeleteFile(const std::string& name);
 int DeleteFiles(std::string_view pattern);
 // An existing target is not replaced: Failure 58, as DOS answered.
 void RenameFile(const std::string& from, const std::string& to);
+// Puts `from` in the place of `to` in one step (an existing `to` is
+// replaced, never missing in between) and flushes the directory, so a data
+// file is the old or the new content whatever stops the program.
+void ReplaceFile(const std::string& from, const std::string& to);
 // 0 done, -1 failed (source missing or unreadable, no memory), as the kit's
 // CopyFile reports. A failing target (drive not ready, disk full) throws, so
 // the error handler can offer Retry; a partial copy is removed.
@@ -67,6 +72,8 @@ std::vector<FoundFile> FindFiles(std::string_view pattern, const std::string& di
 // Free space of the file system holding the current directory (drive 0) or
 // of a drive letter's directory (1 = A:, 2 = B:, 3 = C:), in bytes.
 std::uint64_t DiskFree(int drive = 0);
+// Tests: DiskFree answers this figure until it is cleared (nullopt).
+void SetDiskFreeForTesting(std::optional<std::uint64_t> bytes);
 
 // SplitFileName: "A:\DATA\VIDEOFLE.TLD" -> drive "A:", directory "\DATA\",
 // name "VIDEOFLE", extension ".TLD".

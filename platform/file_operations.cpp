@@ -11,18 +11,11 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/posix_io.h"
+#include "platform/replacing_file.h"
 
 namespace tally {
 namespace {
-
-// A half-written copy is worse than none.
-void DiscardCopy(DosFile& out, const std::string& target) {
-  out = DosFile();
-  try {
-    DeleteFile(target);
-  } catch (const Failure&) {
-  }
-}
 
 // A missing source is "file not found"; a missing directory on either side "path not found".
 [[noreturn]] void RenameFailed(int err, const std::string& from, const std::string& to,
@@ -95,6 +88,14 @@ void RenameFile(const std::string& from, const std::string& to) {
     RenameFailed(errno, from, to, source, target);
 }
 
+void ReplaceFile(const std::string& from, const std::string& to) {
+  CheckInjectedFault("rename", from);
+  const std::string source = HostPath(from);
+  const std::string target = HostPath(to);
+  if (::rename(source.c_str(), target.c_str()) != 0) RenameFailed(errno, from, to, source, target);
+  SyncDirectoryOf(target);
+}
+
 int CopyFile(const std::string& source, const std::string& target) {
   DosFile in;
   std::vector<char> buffer;
@@ -107,33 +108,23 @@ int CopyFile(const std::string& source, const std::string& target) {
     return -1;
   }
   // The target's failures (drive not ready, disk full) are the error handler's;
-  // a source that fails half-way is a copy not done.
-  DosFile out(target, DosFile::Mode::Create);
-  bool sourceFailed = false;
-  try {
-    std::uint64_t offset = 0;
-    for (;;) {
-      std::size_t n = 0;
-      try {
-        n = in.readAt(offset, buffer.data(), buffer.size());
-      } catch (const Failure&) {
-        sourceFailed = true;
-        break;
-      }
-      if (n == 0) break;
-      out.writeAt(offset, buffer.data(), n);
-      offset += n;
+  // a source that fails half-way is a copy not done. Either way the target
+  // keeps what it held: the copy only replaces it once it is whole.
+  ReplacingFile out(target, false);
+  std::uint64_t offset = 0;
+  for (;;) {
+    std::size_t n = 0;
+    try {
+      n = in.readAt(offset, buffer.data(), buffer.size());
+    } catch (const Failure&) {
+      return -1;
     }
-    if (!sourceFailed) {
-      out.close();
-      return 0;
-    }
-  } catch (const Failure&) {
-    DiscardCopy(out, target);
-    throw;
+    if (n == 0) break;
+    out.write(std::string_view(buffer.data(), n));
+    offset += n;
   }
-  DiscardCopy(out, target);
-  return -1;
+  out.commit();
+  return 0;
 }
 
 }  // namespace tally

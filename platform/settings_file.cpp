@@ -12,7 +12,7 @@
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
 #include "platform/posix_io.h"
-#include "platform/replace_file.h"
+#include "platform/replacing_file.h"
 
 namespace tally {
 namespace {
@@ -102,9 +102,10 @@ std::optional<TrailerBytes> ReadSettingsFile(const std::string& path) {
 
 void WriteSettingsFile(const std::string& path, const TrailerBytes& settings) {
   MakeDirectories(DirectoryOf(path));
-  std::string contents(settings.begin(), settings.end());
-  contents += '\n';
-  ReplaceFile(path, contents);
+  ReplacingFile out(path, false);
+  out.write(std::string_view(settings.data(), settings.size()));
+  out.write("\n");
+  out.commit();
 }
 
 }  // namespace tally

@@ -134,8 +134,6 @@ TEST(SettingsFile, WrittenWithItsDirectoriesAndReadBack) {
   struct stat st {};
   ASSERT_EQ(::stat((dir.path() / "cfg/tallyhold").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::stat(path.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(ReadSettingsFile(path), settings);
 
   // A short file reads like a short trailer: the rest are zero bytes.

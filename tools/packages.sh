@@ -1,6 +1,6 @@
 # Debian packages Tallyhold builds and tests with; sourced by run-tally and run-tests.
-TALLY_BUILD_PACKAGES="g++ cmake make pkg-config libncurses-dev"
-TALLY_TEST_PACKAGES="$TALLY_BUILD_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux groff-base man-db dpkg-dev"
+TALLY_BUILD_PACKAGES="g++ cmake make pkg-config libncurses-dev libcups2-dev"
+TALLY_TEST_PACKAGES="$TALLY_BUILD_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux cups cups-client cups-bsd groff-base man-db dpkg-dev"
 
 # Installs whichever of the named packages are missing (through sudo when not root).
 tally_install_packages() {

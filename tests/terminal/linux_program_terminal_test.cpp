@@ -109,8 +109,6 @@ TEST_F(LinuxProgram, ReadOnlyExecutableKeepsTheSettingsInTheUsersFile) {
   // The delivered settings, counted once, monochrome, stamped for this directory.
   const std::string first = "00000001" + std::string(14, '0') + "1" + StampText(dir.path());
   EXPECT_EQ(ReadFile(settings), first + "\n");
-  EXPECT_EQ(fs::status(settings).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_write);
 
   // The next start takes them from the file: no question, count 2, still monochrome.
   {

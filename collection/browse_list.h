@@ -1,0 +1,62 @@
+#pragma once
+// The full-screen, read-only list of a collection's records: a 24 x 80
+// window in the bar colours exchanged, headings on screen row 2, 21 slots
+// on rows 3 to 23 from the top slot, moved by the arrows (and the scroll
+// bar), PgUp/PgDn, Home and End, closed by Esc. A collection gives it its
+// columns as a constant table:
+//
+//   constexpr BrowseHeading kHeads[] = {{2, "Title"}, {29, "Starring"}, ...};
+//   constexpr BrowseColumn kCols[] = {
+//       {2, TALLY_FIELD_REF(VideoRecord, title), ColumnShow::Text},
+//       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
+//       {76, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 3}};
+//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47});
+//
+// The caller writes its status text afterwards and selects its form window.
+#include <span>
+#include <string>
+
+#include "collection/fields/field.h"
+#include "collection/record_table.h"
+
+namespace tally {
+
+struct ChoiceList;
+
+enum class ColumnShow {
+  Text,    // the field as stored (zero bytes as blanks)
+  Choice,  // the list's text at the field's position (empty for 0)
+  Number,  // right-aligned in `width` when above 0, else `width` blanks
+  Money,   // "$$####": a dollar sign before the digits in 6 columns, when above 0
+};
+
+struct BrowseHeading {
+  int col;  // screen column
+  const char* text;
+};
+
+struct BrowseColumn {
+  int col;  // screen column
+  FieldRef field;
+  ColumnShow show = ColumnShow::Text;
+  int width = 0;
+  const ChoiceList& (*list)() = nullptr;
+};
+
+struct BrowseLayout {
+  std::span<const BrowseHeading> headings;
+  std::span<const BrowseColumn> columns;
+  const char* statusText;  // row 25 while the list is open
+  int statusWidth;
+};
+
+inline constexpr int kBrowseRows = 21;
+
+// Screen columns 2..79 of one slot's row (78 characters).
+std::string BrowseRowText(const void* record, std::span<const BrowseColumn> columns);
+// The top slot after a key (event code); other events leave it.
+int BrowseTopAfter(int top, int count, int event);
+
+void RunBrowseList(const RecordTable& table, const BrowseLayout& layout);
+
+}  // namespace tally

@@ -1,0 +1,87 @@
+#include "collection/record_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "collection/collection_dialog.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "shell/services/error_handler.h"
+
+namespace tally {
+
+int RecordsInLength(std::uint64_t length, int recordSize) {
+  const auto size = static_cast<std::uint64_t>(recordSize);
+  const std::uint64_t n = (length + size / 2) / size;
+  return n > 0x7fffffff ? 0x7fffffff : static_cast<int>(n);
+}
+
+LoadResult LoadRecordTable(RecordTable& table, const RecordFile& file) {
+  DosFile in(file.dataFile, DosFile::Mode::ReadWrite);
+  const std::uint64_t length = in.length();
+  const int n = RecordsInLength(length, table.recordSize);
+  if (n > table.capacity) return LoadResult::TooManyRecords;
+  std::memset(table.slots.data(), 0, table.slots.size());
+  const std::size_t bytes = static_cast<std::size_t>(n) * static_cast<std::size_t>(table.recordSize);
+  // A longer tail than the rounding counts (a part of a record under half) is not read.
+  in.readAt(0, SlotBytes(table, 1), bytes);
+  in.close();
+  table.count = n > 0 ? n : 1;
+  table.current = 1;
+  return LoadResult::Loaded;
+}
+
+void WriteRecordTable(const RecordTable& table, const RecordFile& file) {
+  try {
+    DosFile out(file.tempFile, DosFile::Mode::Create);
+    const std::size_t bytes =
+        static_cast<std::size_t>(table.count) * static_cast<std::size_t>(table.recordSize);
+    if (bytes > 0) out.writeAt(0, SlotBytes(table, 1), bytes);
+    out.close();
+    ReplaceFile(file.tempFile, file.dataFile);
+  } catch (...) {
+    try {
+      if (FileExists(file.tempFile)) DeleteFile(file.tempFile);
+    } catch (const Failure&) {
+    }
+    throw;
+  }
+}
+
+namespace {
+
+// The new file is built beside the old one, so the whole of it must fit.
+bool RoomForNewFile(const RecordTable& table) {
+  const std::uint64_t needed =
+      static_cast<std::uint64_t>(table.count) * static_cast<std::uint64_t>(table.recordSize);
+  return needed <= DiskFree(0);
+}
+
+}  // namespace
+
+SaveResult SaveRecordTable(const RecordTable& table, const RecordFile& file) {
+  for (;;) {
+    bool room = true;
+    if (!Attempt([&] { room = RoomForNewFile(table); })) room = true;  // Continue: try the write
+    if (!room) {
+      const int answer = CollectionDialog(" Disk Full. Enter another disk to save data. ", "Retry",
+                                          "R", "Cancel", "C");
+      if (answer == 1) continue;
+      return SaveResult::StayOnScreen;
+    }
+    return Attempt([&] { WriteRecordTable(table, file); }) ? SaveResult::Saved : SaveResult::NotSaved;
+  }
+}
+
+bool SaveRecordTableQuietly(const RecordTable& table, const RecordFile& file) noexcept {
+  try {
+    WriteRecordTable(table, file);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void ShowDatabaseFull(const RecordFile& file) { CollectionDialog(file.fullMessage); }
+
+}  // namespace tally

@@ -1,0 +1,32 @@
+#include "collection/report_text.h"
+
+#include "collection/fields/field_text.h"
+
+namespace tally {
+
+std::string FieldText(const void* record, const FieldRef& field) {
+  if (field.kind != FieldKind::Text) return std::to_string(FieldNumber(record, field));
+  std::string text(static_cast<const char*>(record) + field.offset,
+                   static_cast<std::size_t>(field.width));
+  for (char& c : text)
+    if (c == '\0') c = ' ';
+  return text;
+}
+
+std::string NumberText(std::int32_t value) {
+  return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string RightAligned(std::int32_t value, int width) {
+  std::string digits = std::to_string(value);
+  if (static_cast<int>(digits.size()) < width)
+    digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
+  return digits;
+}
+
+std::string Trimmed(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return std::string(text);
+}
+
+}  // namespace tally

@@ -1,0 +1,24 @@
+#pragma once
+// The pieces every collection's layouts and lists are written with. A field
+// never typed holds zero bytes; none of them reaches a screen, a file or a
+// printer: they come out as blanks. Numbers keep all their digits even when
+// wider than their column; the line grows instead.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "collection/fields/field.h"
+
+namespace tally {
+
+// The field's bytes as text, zero bytes as blanks; a number field as its digits.
+std::string FieldText(const void* record, const FieldRef& field);
+// A value as the reports write it: a blank before a positive number or 0, a
+// minus sign before a negative one (" 1993", "-5").
+std::string NumberText(std::int32_t value);
+// `value`'s digits right-aligned in `width` columns; never cut.
+std::string RightAligned(std::int32_t value, int width);
+// Without its trailing blanks.
+std::string Trimmed(std::string_view text);
+
+}  // namespace tally

@@ -1,0 +1,110 @@
+#include "collection/text_search.h"
+
+#include <cstring>
+
+#include "collection/collection_dialog.h"
+#include "collection/collection_status.h"
+#include "collection/fields/field_text.h"
+#include "collection/form_window.h"
+#include "shell/services/help_display.h"
+#include "ui/kit.h"
+
+namespace tally {
+
+SearchText& SharedSearchText() {
+  static SearchText text{};
+  return text;
+}
+
+int FindText(const RecordTable& table, std::span<const FieldRef> fields, std::string_view text,
+             int from) {
+  for (int s = from < 1 ? 1 : from; s <= table.count; ++s) {
+    const auto* record = reinterpret_cast<const char*>(SlotBytes(table, s));
+    for (const FieldRef& f : fields)
+      if (FieldBeginsWith(record + f.offset, f.width, text)) return s;
+  }
+  return 0;
+}
+
+namespace {
+
+std::string_view TextOf(const SearchText& s) { return {s.searchText, sizeof s.searchText}; }
+
+// Closes the dialog (0: none is open) and gives the form its window back.
+void BackToForm(int dialog, int formWindow) {
+  if (dialog != 0 && WindowExists(dialog)) CloseWindow(dialog);
+  if (formWindow != 0 && WindowExists(formWindow)) SelectWindow(formWindow);
+}
+
+void SearchFrom(RecordTable& table, int dialog, int formWindow, SearchState& state,
+                std::span<const FieldRef> fields) {
+  const int slot = FindText(table, fields, TextOf(SharedSearchText()), state.position);
+  BackToForm(dialog, formWindow);
+  if (slot == 0) {
+    state.position = table.count + 1;
+    state.found = 0;
+    CollectionDialog("No match found.");
+    return;
+  }
+  state.position = slot;
+  state.found = 1;
+  LoadSlotIntoForm(table, slot);
+  DrawForm();
+  GoToField(1);
+}
+
+}  // namespace
+
+void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
+                      std::span<const FieldRef> fields) {
+  WriteCollectionStatus("Enter text string to search for", kCollectionStatusWidth);
+  state.position = 1;
+  state.found = 0;
+  SearchText& text = SharedSearchText();
+  const int dialog = OpenFormWindow(7, &text, sizeof text, 4);
+  if (dialog == 0) {
+    BackToForm(0, formWindow);
+    return;
+  }
+  text.formStatus = 1;
+  std::memset(text.searchText, ' ', sizeof text.searchText);
+  GoToField(1);
+  DrawForm();
+  ShowWindow(dialog, 0, 0, 10, 40);
+  DisableMenuBar();
+  bool closed = false;
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (ev == event::Esc) PressObject(3, 2);
+    if (ev == event::F1) ShowCurrentHelp();
+    if (text.formStatus == -1) {
+      if (FieldIsFilled(text.searchText, sizeof text.searchText)) {
+        SearchFrom(table, dialog, formWindow, state, fields);
+        closed = true;
+      }
+      break;
+    }
+    if (text.formStatus == -3) {
+      ShowCurrentHelp();
+      text.formStatus = 1;
+      continue;
+    }
+    if (text.formStatus < 1) break;
+  }
+  text.formStatus = 1;
+  if (!closed) BackToForm(dialog, formWindow);
+  EnableMenuBar();
+}
+
+void RunSearchAgainCommand(RecordTable& table, int formWindow, SearchState& state,
+                           std::span<const FieldRef> fields) {
+  state.position = state.found == 1 ? state.position + 1 : 1;
+  state.found = 0;
+  const SearchText& text = SharedSearchText();
+  if (FieldIsFilled(text.searchText, sizeof text.searchText))
+    SearchFrom(table, 0, formWindow, state, fields);
+  BackToForm(0, formWindow);
+  EnableMenuBar();
+}
+
+}  // namespace tally

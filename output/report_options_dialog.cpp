@@ -1,0 +1,154 @@
+// The options dialog of every report and list: copies, destination and file
+// name, the default name, "File Already Exists" and the printer check.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "collection/fields/field_text.h"
+#include "output/report_channel.h"
+#include "platform/dos_files.h"
+#include "platform/printer.h"
+#include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
+#include "ui/kit.h"
+
+namespace tally {
+namespace {
+
+constexpr int kOptionsScreen = 20;
+constexpr int kOptionsForm = 6;
+enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
+
+std::string TypedName(const ReportOptions& o) {
+  std::string name(o.fileName, sizeof o.fileName);
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+  return name;
+}
+
+void StoreName(ReportOptions& o, const std::string& name) {
+  std::memset(o.fileName, ' ', sizeof o.fileName);
+  std::memcpy(o.fileName, name.data(), std::min(name.size(), sizeof o.fileName));
+}
+
+enum class Outcome { Editing, Accepted, Ended };
+
+// OK with File chosen: the name checked and completed, then the question
+// when that file exists.
+Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
+  ReportOptions& o = choice.options;
+  const auto backToName = [&] {
+    GoToField(FileName);
+    o.formStatus = 1;
+    return Outcome::Editing;
+  };
+  if (!FieldIsFilled(o.fileName, sizeof o.fileName)) return backToName();
+  const std::string typed = TypedName(o);
+  FileNameParts parts = SplitFileName(typed);
+  // A bare extension or directory names no file to write.
+  if (parts.name.empty()) return backToName();
+  const bool noExtension = parts.extension.empty() || parts.extension == ".";
+  if (noExtension) parts.extension = rules.addedExtension;
+  if (rules.alwaysRebuildName || noExtension)
+    StoreName(o, parts.drive + parts.directory + parts.name + parts.extension);
+  RedrawField(FileName);
+  if (!FileExists(TypedName(o))) {
+    choice.mode = OutputMode::Replace;
+    return Outcome::Accepted;
+  }
+  switch (DialogBox(0, 0, 112, 127, "File Already Exists", "Append", "A", "Overwrite", "O",
+                    "Cancel", "C")) {
+    case 1:
+      choice.mode = OutputMode::Append;
+      return Outcome::Accepted;
+    case 2:
+      choice.mode = OutputMode::Replace;
+      return Outcome::Accepted;
+    default:
+      if (!rules.cancelExistingReturnsToForm) return Outcome::Ended;
+      o.formStatus = 1;
+      DrawForm();
+      return Outcome::Editing;
+  }
+}
+
+}  // namespace
+
+std::string DefaultReportName(const ReportRules& rules) {
+  std::string name;
+  for (int n = 1; n <= rules.lastNameNumber; ++n) {
+    name = rules.namePrefix + std::to_string(n) + rules.defaultExtension;
+    if (!FileExists(name)) break;
+  }
+  return name;
+}
+
+bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
+  WriteStatusText(2, 47, "Enter # of copies and select print option.");
+  ReportOptions& o = choice.options;
+  o = ReportOptions{};
+  choice.mode = OutputMode::Replace;
+  choice.printingNotice = rules.printingNotice;
+  LoadScreenHidden(kOptionsScreen, Shell().helpControl);
+  const int window = LastLoadedScreenWindow();
+  if (window == 0) return false;
+  SetFormBuffer(window, &o, sizeof o);
+  LoadForm("TALLY.API", kOptionsForm, window);
+  o.copies = 1;
+  o.destination = 1;
+  o.formStatus = 1;
+  StoreName(o, DefaultReportName(rules));
+  GoToField(Copies);
+  DrawForm();
+  ShowWindow(window, 0, 0, 14, 35);
+
+  int focus = FocusedObject(window);
+  Outcome outcome = Outcome::Editing;
+  while (outcome == Outcome::Editing) {
+    const int ev = GetEvent(0);
+    if (ev == event::ObjectActivated || ev == event::FocusMoved) {
+      const int now = FocusedObject(window);
+      // The file name is skipped while the printer is chosen.
+      if (focus == Printer && now == FileName) GoToField(Ok);
+      if (focus == Ok && now == FileName && o.destination == 1) GoToField(Printer);
+    }
+    if (ev == event::Esc) PressObject(Cancel, 2);
+    if (ev == event::F1) PressObject(Help, 2);
+    focus = FocusedObject(window);
+
+    switch (o.formStatus) {
+      case -1:
+        if (o.destination != 2) {
+          outcome = Outcome::Accepted;
+        } else {
+          outcome = AcceptFileName(rules, choice);
+          focus = FocusedObject(window);
+        }
+        break;
+      case -2:
+        outcome = Outcome::Ended;
+        break;
+      case -3:
+        ShowCurrentHelp();
+        o.formStatus = 3;
+        DrawForm();
+        break;
+      default:
+        break;
+    }
+  }
+  CloseWindow(window);
+  return outcome == Outcome::Accepted;
+}
+
+bool CheckPrinter() {
+  while (!PrinterReady()) {
+    if (DialogBox(0, 0, 112, 127, "Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
+      return false;
+  }
+  return true;
+}
+
+}  // namespace tally

@@ -1,0 +1,261 @@
+// The report channel on a small test layout: the options dialog, default
+// names, names completed by each collection's rule, the open modes, the page
+// sequences, the Esc poll and failures while writing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/report_channel.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/shell_state.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/staged_install.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+
+namespace tally {
+namespace {
+
+const ReportRules kVideo{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr};
+const ReportRules kInventory{"INVTRY", 99, ".RPT", ".RPT", true, true,
+                             "Press <Esc> to cancel printing."};
+const ReportRules kAudio{"ALBUM", 98, ".TLY", ".TLY", false, true, nullptr};
+
+const std::string kFull = "\f              \r\r\n";
+const std::string kShort = "\f\r\n";
+const std::string kGap = "\r\r\n";
+
+// Per copy: a header, three records each followed by the Esc poll, a group
+// gap and a short page end.
+std::string OneCopy(int records = 3) {
+  std::string s = "HEADER\r\n";
+  for (int r = 1; r <= records; ++r) s += "record " + std::to_string(r) + "\r\n";
+  return records == 3 ? s + kGap + kShort : s;
+}
+
+void TestLayout(int copies) {
+  for (int c = 1; c <= copies; ++c) {
+    WriteReportLine("HEADER");
+    for (int r = 1; r <= 3; ++r) {
+      WriteReportLine("record " + std::to_string(r));
+      if (ReportEscPressed()) return;
+    }
+    WriteGroupGap();
+    WriteShortPageEnd();
+  }
+}
+
+class ReportChannel : public testing::HeadlessKit {
+ protected:
+  void SetUp() override {
+    HeadlessKit::SetUp();
+    Shell() = ShellState{};
+    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
+    ArmErrorHandler();
+  }
+  void TearDown() override {
+    AbandonReportOutput();
+    DisarmErrorHandlerForTesting();
+    ClearFaults();
+    HeadlessKit::TearDown();
+  }
+  // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
+  static void ScriptFile(const std::string& name) {
+    HeadlessPushKey(AltLetterKey('F'));
+    HeadlessPushKey(AltLetterKey('N'));
+    HeadlessPushKey(key::CtrlY);
+    HeadlessPushText(name);
+    HeadlessPushKey(AltLetterKey('O'));
+  }
+  static bool Run(const ReportRules& rules) { return RunReport(rules, TestLayout); }
+  testing::StagedInstall install;
+};
+
+TEST_F(ReportChannel, DefaultNameIsTheFirstFreeOrTheLastBuilt) {
+  struct Case {
+    const ReportRules* rules;
+    std::vector<std::string> present;
+    const char* expected;
+  };
+  std::vector<std::string> allVideo, allInventory;
+  for (int n = 1; n <= 98; ++n) allVideo.push_back("VIDEO" + std::to_string(n) + ".RPT");
+  for (int n = 1; n <= 99; ++n) allInventory.push_back("INVTRY" + std::to_string(n) + ".RPT");
+  const std::vector<Case> cases = {
+      {&kVideo, {}, "VIDEO1.RPT"},
+      {&kVideo, {"VIDEO1.RPT", "VIDEO2.RPT"}, "VIDEO3.RPT"},
+      {&kVideo, {"VIDEO1.RPT", "VIDEO3.RPT"}, "VIDEO2.RPT"},
+      {&kVideo, allVideo, "VIDEO98.RPT"},
+      {&kInventory, {"INVTRY1.RPT"}, "INVTRY2.RPT"},
+      {&kInventory, allInventory, "INVTRY99.RPT"},
+      {&kAudio, {"ALBUM1.TLY"}, "ALBUM2.TLY"},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.present) install.dir().write(name, "old");
+    EXPECT_EQ(DefaultReportName(*c.rules), c.expected);
+    for (const std::string& name : c.present) DeleteFile(name);
+  }
+  // The dialog proposes it.
+  install.dir().write("VIDEO1.RPT", "");
+  install.dir().write("VIDEO2.RPT", "");
+  HeadlessPushKey(key::Esc);
+  HeadlessPushDelay(10);
+  ReportChoice choice;
+  EXPECT_FALSE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_EQ(std::string(choice.options.fileName, 12), "VIDEO3.RPT  ");
+}
+
+TEST_F(ReportChannel, TypedNamesAreCompletedByTheCollectionsRule) {
+  struct Case {
+    const ReportRules* rules;
+    const char* typed;
+    const char* written;
+  };
+  for (const Case c : {Case{&kVideo, "OUT", "OUT.RPT"}, Case{&kInventory, "OUT", "OUT.RPT"},
+                       Case{&kAudio, "OUT", "OUT.TLY"}, Case{&kVideo, "OUT.", "OUT.RPT"},
+                       Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"}}) {
+    HeadlessReset();
+    ScriptFile(c.typed);
+    EXPECT_TRUE(Run(*c.rules)) << c.typed;
+    ASSERT_TRUE(FileExists(c.written)) << c.typed;
+    EXPECT_EQ(install.dir().read(c.written), OneCopy() + kFull) << c.typed;
+    DeleteFile(c.written);
+  }
+}
+
+TEST_F(ReportChannel, CopiesAndTheSequencesArriveByteForByte) {
+  struct Case {
+    const char* copies;
+    std::string expected;
+  };
+  for (const Case& c : {Case{"1", OneCopy() + kFull}, Case{"2", OneCopy() + OneCopy() + kFull},
+                        Case{"0", kFull}, Case{"-1", kFull}}) {
+    HeadlessReset();
+    HeadlessPushKey(key::CtrlY);
+    HeadlessPushText(c.copies);
+    ScriptFile("OUT.RPT");
+    HeadlessPushKey('o');  // Overwrite, from the second case on
+    EXPECT_TRUE(Run(kVideo)) << c.copies;
+    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.copies;
+  }
+}
+
+TEST_F(ReportChannel, ZeroBytesGoOutAsBlanks) {
+  ScriptFile("OUT");
+  EXPECT_TRUE(RunReport(kVideo, [](int) { WriteReportLine(std::string("A\0B", 3)); }));
+  EXPECT_EQ(install.dir().read("OUT.RPT"), "A B\r\n" + kFull);
+}
+
+TEST_F(ReportChannel, AnExistingFileIsAppendedToReplacedOrKept) {
+  struct Case {
+    const ReportRules* rules;
+    char answer;
+    bool ran;
+    std::string expected;
+  };
+  const std::string old = "OLD REPORT\r\n";
+  for (const Case& c : {Case{&kVideo, 'a', true, old + OneCopy() + kFull},
+                        Case{&kVideo, 'o', true, OneCopy() + kFull},
+                        Case{&kVideo, 'c', false, old},
+                        Case{&kInventory, 'c', false, old},
+                        Case{&kAudio, 'c', false, old}}) {
+    HeadlessReset();
+    install.dir().write("OUT.RPT", old);
+    ScriptFile("OUT.RPT");
+    HeadlessPushKey(c.answer);
+    // Cancel ends the command for ZevavOdor; the others are back on the
+    // form, where Esc ends it.
+    if (c.rules->cancelExistingReturnsToForm) HeadlessPushKey(key::Esc);
+    EXPECT_EQ(Run(*c.rules), c.ran) << c.answer;
+    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.answer;
+    EXPECT_EQ(HeadlessPending(), 0u) << c.answer;
+  }
+}
+
+TEST_F(ReportChannel, ABlankOrNamelessFileNamePutsTheCursorBack) {
+  for (const char* typed : {"", "   ", ".RPT"}) {
+    HeadlessReset();
+    ScriptFile(typed);
+    HeadlessPushText("X");  // lands in the file-name field
+    HeadlessPushKey(AltLetterKey('O'));
+    EXPECT_TRUE(Run(kVideo)) << '"' << typed << '"';
+    EXPECT_EQ(install.dir().read("X.RPT"), OneCopy() + kFull);
+    EXPECT_FALSE(FileExists(".RPT"));
+    DeleteFile("X.RPT");
+  }
+}
+
+TEST_F(ReportChannel, EscMidReportKeepsTheLinesSoFarAndAFullPageEnd) {
+  ScriptFile("OUT");
+  HeadlessPushKey('x');  // any other key is ignored
+  HeadlessPushKey(key::Esc);
+  EXPECT_TRUE(Run(kVideo));
+  EXPECT_EQ(install.dir().read("OUT.RPT"), "HEADER\r\nrecord 1\r\nrecord 2\r\n" + kFull);
+  EXPECT_FALSE(ReportOutputOpen());
+}
+
+TEST_F(ReportChannel, EscAndCancelInTheDialogEndTheCommand) {
+  for (const std::uint16_t k : {key::Esc, AltLetterKey('C')}) {
+    HeadlessReset();
+    HeadlessPushKey(k);
+    bool ran = false;
+    EXPECT_FALSE(RunReport(kVideo, [&](int) { ran = true; }));
+    EXPECT_FALSE(ran);
+  }
+}
+
+TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
+  // Copies, then Printer; the next Tab passes the file name and lands on OK.
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::Enter);
+  ReportChoice choice;
+  EXPECT_TRUE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_EQ(choice.options.destination, 1);
+  EXPECT_EQ(choice.options.copies, 1);
+}
+
+TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {
+  struct Case {
+    int code;
+    char answer;
+    std::string expected;
+  };
+  const std::string lost = "record 1\r\nrecord 2\r\nrecord 3\r\n" + kGap + kShort + kFull;
+  for (const Case& c : {Case{code::DiskFull, 'r', OneCopy() + kFull},
+                        Case{code::DeviceIoError, 'c', lost}}) {
+    HeadlessReset();
+    install.dir().write("OUT.RPT", "");
+    ScriptFile("OUT.RPT");
+    HeadlessPushKey('o');
+    HeadlessPushKey(c.answer);
+    // The first write, the header, fails once.
+    InjectFault("write", "OUT.RPT", c.code, 1);
+    EXPECT_TRUE(Run(kVideo));
+    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.code;
+    EXPECT_EQ(HeadlessPending(), 0u);
+  }
+}
+
+TEST_F(ReportChannel, CancelAtAFailureLeavesTheOldFileAsItWas) {
+  install.dir().write("OUT.RPT", "OLD\r\n");
+  ScriptFile("OUT.RPT");
+  HeadlessPushKey('o');
+  HeadlessPushKey('c');  // Cancel in the disk-full dialog
+  InjectFault("write", "OUT.RPT", code::DiskFull, 1);
+  Shell().ActiveArea = area::ZevavOdor;
+  EXPECT_THROW(Run(kVideo), ResumeRequest);
+  EXPECT_FALSE(ReportOutputOpen());
+  EXPECT_EQ(install.dir().read("OUT.RPT"), "OLD\r\n");
+  for (const auto& entry : std::filesystem::directory_iterator(install.dir().path()))
+    EXPECT_EQ(entry.path().filename().string().rfind(".OUT", 0), std::string::npos)
+        << "temporary left: " << entry.path();
+}
+
+}  // namespace
+}  // namespace tally
