@@ -11,7 +11,6 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
-#include "platform/posix_io.h"
 #include "platform/replacing_file.h"
 
 namespace tally {
@@ -93,7 +92,13 @@ void ReplaceFile(const std::string& from, const std::string& to) {
   const std::string source = HostPath(from);
   const std::string target = HostPath(to);
   if (::rename(source.c_str(), target.c_str()) != 0) RenameFailed(errno, from, to, source, target);
-  SyncDirectoryOf(target);
+  const std::size_t slash = target.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
 }
 
 int CopyFile(const std::string& source, const std::string& target) {

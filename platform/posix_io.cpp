@@ -1,6 +1,5 @@
 #include "platform/posix_io.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,19 +39,6 @@ void WriteFullyAt(int fd, const std::string& name, std::int64_t offset, const vo
     if (n == 0) ThrowErrno(ENOSPC, "write", name);
     done += static_cast<std::size_t>(n);
   }
-}
-
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-void SyncDirectoryOf(const std::string& path) {
-  const int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return;
-  ::fsync(dir);
-  ::close(dir);
 }
 
 }  // namespace tally

@@ -14,9 +14,4 @@ std::size_t ReadFullyAt(int fd, const std::string& name, std::uint64_t offset, v
 void WriteFullyAt(int fd, const std::string& name, std::int64_t offset, const void* buffer,
                   std::size_t size);
 
-// The directory part of a host path: "." for a bare name, "/" for the root's files.
-std::string DirectoryOf(const std::string& path);
-// Flushes the directory holding path, so that a rename into it lasts.
-void SyncDirectoryOf(const std::string& path);
-
 }  // namespace tally

@@ -17,6 +17,12 @@
 namespace tally {
 namespace {
 
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 void CopyContent(int from, int to, const std::string& name) {
   std::vector<char> buffer(1 << 16);
   std::uint64_t offset = 0;
@@ -110,7 +116,12 @@ void ReplacingFile::commit() {
     throw;
   }
   temp_.clear();
-  SyncDirectoryOf(path_);
+  // The rename lasts once the directory is on the disk too.
+  const int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
 }
 
 void ReplacingFile::discard() noexcept {

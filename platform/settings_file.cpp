@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "platform/failure.h"
@@ -36,14 +37,15 @@ std::string HomeDirectory() {
   return "";
 }
 
-void MakeDirectories(const std::string& dir) {
+void MakeDirectories(const std::filesystem::path& path) {
+  const std::string dir = path.string();
   if (dir.empty() || dir == "/" || dir == ".") return;
   struct stat st {};
   if (::stat(dir.c_str(), &st) == 0) {
     if (!S_ISDIR(st.st_mode)) ThrowErrno(ENOTDIR, "make directory", dir);
     return;
   }
-  MakeDirectories(DirectoryOf(dir));
+  MakeDirectories(path.parent_path());
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) ThrowErrno(errno, "make directory", dir);
 }
 
@@ -101,7 +103,7 @@ std::optional<TrailerBytes> ReadSettingsFile(const std::string& path) {
 }
 
 void WriteSettingsFile(const std::string& path, const TrailerBytes& settings) {
-  MakeDirectories(DirectoryOf(path));
+  MakeDirectories(std::filesystem::path(path).parent_path());
   ReplacingFile out(path, false);
   out.write(std::string_view(settings.data(), settings.size()));
   out.write("\n");
