@@ -195,6 +195,19 @@ TEST_F(InstalledProgram, RunsFromAnEmptyDirectoryWithItsResourcesFromThePrefix) 
   EXPECT_EQ(ReadFile(settings).substr(5, 3), "001");
   // Nothing of the program's was copied into the data directory.
   for (const auto& entry : fs::directory_iterator(data)) ADD_FAILURE() << entry.path();
+
+  // The installed program's data files are made in the current directory.
+  std::ofstream(data / "v.csv") << "title,star1,star2,star3,star4,star5,star6,producer,director,"
+                                   "company,year,minutes,category,industryRating,colorMode,"
+                                   "soundMode,closedCaption,noiseReduction,surroundSound,format,"
+                                   "myRating,tapeNumber,recordingSpeed,counterStartA,counterStartB\n"
+                                   "Vertigo,,,,,,,,,,1958,128,,PG,,,0,0,0,VHS,,1,,0,0\n";
+  const fs::path log = dir.path() / "import.log";
+  ASSERT_EQ(Shell("cd '" + data.string() + "' && '" + exe + "' --import video v.csv", log), 0)
+      << ReadFile(log);
+  EXPECT_EQ(ReadFile(log), "1 record added\n");
+  EXPECT_EQ(fs::file_size(data / "VIDEOFLE.TLD"), 251u);
+  EXPECT_FALSE(fs::exists(prefix / "bin" / "VIDEOFLE.TLD"));
 }
 
 TEST_F(InstalledProgram, ManPageFormatsWithoutWarningsAndNamesFilesAndEnvironment) {
