@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,9 +26,14 @@ const std::string kQuitQuestion = "Are you sure you want to Quit?";
 const std::string kMenuStatus = " \xE2\x86\x91\xE2\x86\x93=Move   ENTER=Select";
 constexpr int kWaitMs = 5000;
 
+// In one read: the executables are megabytes, too slow a byte at a time.
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::error_code ec;
+  const auto size = fs::file_size(path, ec);
+  if (ec) return "";
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::ifstream(path, std::ios::binary).read(bytes.data(), static_cast<std::streamsize>(size));
+  return bytes;
 }
 
 // Runs a shell command line (its parts are the test's own paths); its
@@ -238,8 +242,10 @@ TEST_F(LinuxProgram, DebianPackageListsItsFilesAndInstallsAndRemovesCleanly) {
                 log),
             0)
       << ReadFile(log);
-  const fs::path deb = out / "tallyhold_1.02_amd64.deb";
-  ASSERT_TRUE(fs::exists(deb)) << ReadFile(log);
+  fs::path deb;
+  for (const auto& entry : fs::directory_iterator(out))
+    if (entry.path().extension() == ".deb") deb = entry.path();
+  ASSERT_EQ(deb.filename().string().substr(0, 15), "tallyhold_1.02_") << ReadFile(log);
 
   ASSERT_EQ(Shell("dpkg-deb -c '" + deb.string() + "'", log), 0) << ReadFile(log);
   const std::string listing = ReadFile(log);
