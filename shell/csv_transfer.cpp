@@ -1,7 +1,7 @@
 #include "shell/csv_transfer.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -14,7 +14,6 @@
 #include "collection/record_table.h"
 #include "inventory/inventory_record.h"
 #include "platform/dos_files.h"
-#include "platform/failure.h"
 #include "shell/services/choice_lists.h"
 #include "video/video_record.h"
 
@@ -151,7 +150,8 @@ std::string RowFault(std::size_t row, const std::string& fault) {
 std::set<int> AlbumNumbers() {
   std::set<int> numbers;
   for (const Bytes& r : ReadRecords(Describe(CsvCollection::Audio)))
-    if (As<AudioRecord>(r.data()).albumNumber != 0) numbers.insert(As<AudioRecord>(r.data()).albumNumber);
+    numbers.insert(As<AudioRecord>(r.data()).albumNumber);
+  numbers.erase(0);
   return numbers;
 }
 
@@ -219,11 +219,7 @@ CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
   std::vector<Bytes> records = ReadRecords(c);
   const std::size_t existing = records.size();
   std::set<int> numbers;
-  if (which == CsvCollection::Audio) {
-    for (const Bytes& r : records) numbers.insert(As<AudioRecord>(r.data()).albumNumber);
-    numbers.erase(0);
-  }
-  if (which == CsvCollection::Songs) numbers = AlbumNumbers();
+  if (which == CsvCollection::Audio || which == CsvCollection::Songs) numbers = AlbumNumbers();
 
   for (std::size_t row = 1; row < parsed.rows.size(); ++row) {
     Bytes record(static_cast<std::size_t>(c.layout.recordSize), 0);
