@@ -52,37 +52,6 @@ bool SplitWords(const std::string& text, std::vector<std::string>& words) {
   return true;
 }
 
-// One code point from UTF-8, or -1 for a malformed sequence.
-long NextCodePoint(const std::string& s, std::size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int extra = 0;
-  long cp = 0;
-  if (b < 0x80) {
-    ++i;
-    return b;
-  }
-  if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    cp = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    cp = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    cp = b & 0x07;
-  } else {
-    return -1;
-  }
-  if (i + static_cast<std::size_t>(extra) >= s.size()) return -1;
-  for (int k = 1; k <= extra; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-    if ((c & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (c & 0x3F);
-  }
-  i += static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
 }  // namespace
 
 std::vector<SourceLine> SplitSourceText(const std::string& file, const std::string& text) {
@@ -159,7 +128,7 @@ std::string ToCp437Text(const std::string& where, const std::string& utf8) {
   std::string out;
   std::size_t i = 0;
   while (i < utf8.size()) {
-    const long cp = NextCodePoint(utf8, i);
+    const long cp = NextUtf8CodePoint(utf8, i);
     if (cp < 0) Fail(where, "the text is not valid UTF-8");
     if (cp < 0x20 || cp == 0x7F) Fail(where, "control character " + std::to_string(cp) + " in a text (tabs are not allowed)");
     // The house glyph stands for 127, which the kit's table leaves to ASCII delete.

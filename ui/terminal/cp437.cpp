@@ -117,4 +117,34 @@ std::string Cp437ToUtf8(const std::string& cp437) {
   return out;
 }
 
+long NextUtf8CodePoint(std::string_view s, std::size_t& i) {
+  const auto lead = static_cast<unsigned char>(s[i++]);
+  if (lead < 0x80) return lead;
+  int more;
+  long cp;
+  if ((lead & 0xE0) == 0xC0) {
+    more = 1;
+    cp = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    more = 2;
+    cp = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    more = 3;
+    cp = lead & 0x07;
+  } else {
+    return -1;
+  }
+  for (int k = 0; k < more; ++k) {
+    if (i >= s.size()) return -1;
+    const auto next = static_cast<unsigned char>(s[i]);
+    if ((next & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (next & 0x3F);
+    ++i;
+  }
+  // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+  static constexpr long kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  return cp;
+}
+
 }  // namespace tally
