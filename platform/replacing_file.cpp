@@ -36,7 +36,7 @@ void CopyContent(int from, int to, const std::string& name) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target, bool keepContent)
+ReplacingFile::ReplacingFile(const std::string& target, bool keepContent, unsigned mode)
     : target_(target), path_(HostPath(target)) {
   CheckInjectedFault("open", target);
   struct stat st {};
@@ -50,10 +50,10 @@ ReplacingFile::ReplacingFile(const std::string& target, bool keepContent)
   if (fd < 0) ThrowFileErrno(errno, "create", target, path_);
   fd_ = fd;
   temp_ = pattern;
-  // mkostemp's 0600 would make a report private; keep what a plain create gives.
+  // mkostemp's 0600 would make a report private; give what a plain create would.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  ::fchmod(fd_, static_cast<mode_t>(mode & 0777) & ~mask);
   if (!keepContent) return;
   try {
     int old;

@@ -1,0 +1,89 @@
+// The manuals "TL*.DOC" to the printer, back to back, one job each, with
+// the Esc poll after every line.
+#include <string>
+#include <vector>
+
+#include "output/printer_text.h"
+#include "output/report_channel.h"
+#include "output/utilities.h"
+#include "platform/dos_files.h"
+#include "platform/printer.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/status_line.h"
+#include "ui/kit.h"
+
+namespace tally {
+namespace {
+
+constexpr const char* kFullPageEnd = "\f              \r\r\n";
+
+// The document's lines as text input gave them: without their CR LF or LF.
+std::vector<std::string> DocumentLines(const std::string& name) {
+  std::vector<std::uint8_t> bytes;
+  if (!Attempt([&] { bytes = ReadWholeFile(name); })) return {};
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+bool EscPending() {
+  if (TerminationRequested()) return true;
+  std::uint16_t key = 0;
+  if (!KeyPending(key)) return false;
+  DiscardPendingKey();
+  return key == key::Esc;
+}
+
+// One document as one job; false when Esc ended the printing.
+bool PrintDocument(const std::string& name) {
+  const std::vector<std::string> lines = DocumentLines(name);
+  PrintJob job;
+  if (!Attempt([&] { job.open(name); })) return true;
+  const auto send = [&](const std::string& text) {
+    Attempt([&] { job.write(PrinterText(text)); });
+  };
+  bool stopped = false;
+  for (const std::string& line : lines) {
+    send(line + "\r\n");
+    if (EscPending()) {
+      send(kFullPageEnd);
+      stopped = true;
+      break;
+    }
+  }
+  if (!Attempt([&] { job.finish(); })) job.cancel();
+  return !stopped;
+}
+
+}  // namespace
+
+void PrintDocumentation() {
+  if (DialogBox(0, 0, 112, 127, " Make sure printer is on and has plenty of paper.", "Ok", "O",
+                "Cancel", "C") != 1)
+    return;
+  if (!CheckPrinter()) return;
+  SetIdleTimer(1);
+  const std::vector<FoundFile> files = FindFiles("TL*.DOC");
+  if (files.empty()) {
+    DialogBox(0, 0, 112, 127, "No Document Files to Print.", "OK", "O");
+  } else {
+    for (const FoundFile& file : files) {
+      WriteStatusText(2, 47, "Printing: " + file.name + "    ");
+      UpdateScreen();
+      if (!PrintDocument(file.name)) break;
+    }
+  }
+  SetIdleTimer(18);
+}
+
+}  // namespace tally
