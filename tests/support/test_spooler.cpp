@@ -177,6 +177,8 @@ int TestSpooler::completedJobs() const {
   return done - completedBefore_;
 }
 
+std::string TestSpooler::server() const { return (root_ / "cups.sock").string(); }
+
 std::string TestSpooler::printed() const {
   std::ifstream in(output_, std::ios::binary);
   std::ostringstream s;

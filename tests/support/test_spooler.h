@@ -25,6 +25,7 @@ class TestSpooler {
   void waitForJobs() const;
   std::string printed() const;  // every job's bytes, back to back
   int completedJobs() const;  // since the last reset
+  std::string server() const;  // its socket, for CUPS_SERVER of a child process
 
   TestSpooler(const TestSpooler&) = delete;
   TestSpooler& operator=(const TestSpooler&) = delete;
