@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "output/esc_poll.h"
+#include "output/page_sequences.h"
 #include "output/printer_text.h"
 #include "output/report_channel.h"
 #include "output/utilities.h"
@@ -14,8 +16,6 @@
 
 namespace tally {
 namespace {
-
-constexpr const char* kFullPageEnd = "\f              \r\r\n";
 
 // The document's lines as text input gave them: without their CR LF or LF.
 std::vector<std::string> DocumentLines(const std::string& name) {
@@ -36,26 +36,18 @@ std::vector<std::string> DocumentLines(const std::string& name) {
   return lines;
 }
 
-bool EscPending() {
-  if (TerminationRequested()) return true;
-  std::uint16_t key = 0;
-  if (!KeyPending(key)) return false;
-  DiscardPendingKey();
-  return key == key::Esc;
-}
-
 // One document as one job; false when Esc ended the printing.
 bool PrintDocument(const std::string& name) {
   const std::vector<std::string> lines = DocumentLines(name);
   PrintJob job;
   if (!Attempt([&] { job.open(name); })) return true;
-  const auto send = [&](const std::string& text) {
+  const auto send = [&](std::string_view text) {
     Attempt([&] { job.write(PrinterText(text)); });
   };
   bool stopped = false;
   for (const std::string& line : lines) {
     send(line + "\r\n");
-    if (EscPending()) {
+    if (OutputEscPressed()) {
       send(kFullPageEnd);
       stopped = true;
       break;

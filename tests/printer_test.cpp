@@ -21,6 +21,7 @@
 namespace tally {
 namespace {
 
+using testing::ScreenText;
 using testing::TestSpooler;
 
 const ReportRules kVideo{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr};
@@ -40,13 +41,6 @@ void Layout(int copies) {
 }
 const std::string kPrinted =
     "\u2500\u2500 Caf\u00e9 \u00a2\r\nrecord 1\r\nrecord 2\r\n\f\r\n" + kFull;
-
-std::string ScreenText() {
-  testing::Present();
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += testing::RowText(r) + "\n";
-  return all;
-}
 
 class Printer : public testing::HeadlessKit {
  protected:

@@ -218,6 +218,28 @@ TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
   EXPECT_TRUE(RunReportOptionsDialog(kVideo, choice));
   EXPECT_EQ(choice.options.destination, 1);
   EXPECT_EQ(choice.options.copies, 1);
+
+  // Back from OK, Shift-Tab passes it again: a typed letter does not reach the name.
+  HeadlessReset();
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::ShiftTab);
+  HeadlessPushText("Z");
+  HeadlessPushKey(AltLetterKey('O'));
+  EXPECT_TRUE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_EQ(std::string(choice.options.fileName, 12), "VIDEO1.RPT  ");
+}
+
+TEST_F(ReportChannel, TheStatusLineTellsWhatToDoAndHowToStop) {
+  std::string asking, printing;
+  HeadlessPushStep([&] { asking = testing::TextAt(25, 2, 47); });
+  ScriptFile("OUT");
+  EXPECT_TRUE(RunReport(kVideo, [&](int) {
+    testing::Present();
+    printing = testing::TextAt(25, 2, 47);
+  }));
+  EXPECT_EQ(asking, "Enter # of copies and select print option.     ");
+  EXPECT_EQ(printing, "Printing.....  Press <Esc> to cancel.          ");
 }
 
 TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {

@@ -22,14 +22,8 @@ namespace tally {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ScreenText;
 using testing::TestSpooler;
-
-std::string ScreenText() {
-  testing::Present();
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += testing::RowText(r) + "\n";
-  return all;
-}
 
 std::string Read(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
