@@ -18,9 +18,7 @@ namespace tally {
 namespace {
 
 // The document's lines as text input gave them: without their CR LF or LF.
-std::vector<std::string> DocumentLines(const std::string& name) {
-  std::vector<std::uint8_t> bytes;
-  if (!Attempt([&] { bytes = ReadWholeFile(name); })) return {};
+std::vector<std::string> DocumentLines(const std::vector<std::uint8_t>& bytes) {
   std::vector<std::string> lines;
   std::string line;
   for (const std::uint8_t b : bytes) {
@@ -38,7 +36,10 @@ std::vector<std::string> DocumentLines(const std::string& name) {
 
 // One document as one job; false when Esc ended the printing.
 bool PrintDocument(const std::string& name) {
-  const std::vector<std::string> lines = DocumentLines(name);
+  std::vector<std::uint8_t> bytes;
+  // A manual that cannot be read (and the user went on) is left out, as is an empty one.
+  if (!Attempt([&] { bytes = ReadWholeFile(name); }) || bytes.empty()) return true;
+  const std::vector<std::string> lines = DocumentLines(bytes);
   PrintJob job;
   if (!Attempt([&] { job.open(name); })) return true;
   const auto send = [&](std::string_view text) {
@@ -57,6 +58,11 @@ bool PrintDocument(const std::string& name) {
   return !stopped;
 }
 
+// The options menu waits with its usual timer again, however the print ended.
+struct IdleTimerRestored {
+  ~IdleTimerRestored() { SetIdleTimer(18); }
+};
+
 }  // namespace
 
 void PrintDocumentation() {
@@ -64,6 +70,7 @@ void PrintDocumentation() {
                 "Cancel", "C") != 1)
     return;
   if (!CheckPrinter()) return;
+  const IdleTimerRestored restored;
   SetIdleTimer(1);
   const std::vector<FoundFile> files = FindFiles("TL*.DOC");
   if (files.empty()) {
@@ -75,7 +82,6 @@ void PrintDocumentation() {
       if (!PrintDocument(file.name)) break;
     }
   }
-  SetIdleTimer(18);
 }
 
 }  // namespace tally

@@ -41,8 +41,7 @@ ReplacingFile::ReplacingFile(const std::string& target, bool keepContent, unsign
   CheckInjectedFault("open", target);
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowErrno(EISDIR, "open", target);
-  // The temporary's name starts with a dot so that no pattern search of
-  // the program ever finds it.
+  // Hidden, and its random suffix matches none of the program's patterns.
   const std::size_t slash = path_.rfind('/');
   const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string pattern = DirectoryOf(path_) + "/." + base + ".XXXXXX";

@@ -237,6 +237,20 @@ TEST_F(ManualsPrint, TheManualsArriveBackToBackOneJobEach) {
   EXPECT_EQ(TestSpooler::Get().completedJobs(), 2);
 }
 
+TEST_F(ManualsPrint, APrinterFailingMidWayIsRetriedThroughTheHandler) {
+  InjectFault("print", "LPT1", code::OutOfPaper, 1);
+  ScriptOption('p');
+  HeadlessPushKey('o');
+  Snapshot();
+  HeadlessPushKey('r');
+  ScriptLeave();
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_NE(shots.find(" LPT1 ERROR: Check printer and paper. "), std::string::npos) << shots;
+  TestSpooler::Get().waitForJobs();
+  EXPECT_EQ(TestSpooler::Get().printed(),
+            "audio\r\nlast line, no end\r\nline one\r\nline two\r\n");
+}
+
 TEST_F(ManualsPrint, EscEndsThePrintWithAFullPageEnd) {
   ScriptOption('p');
   HeadlessPushKey('o');
