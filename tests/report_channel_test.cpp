@@ -209,6 +209,21 @@ TEST_F(ReportChannel, EscAndCancelInTheDialogEndTheCommand) {
   }
 }
 
+TEST_F(ReportChannel, F1ShowsTheFieldsHelpAndTheDialogGoesOn) {
+  std::string help, after;
+  HeadlessPushKey(key::F1);
+  HeadlessPushStep([&] { help = testing::ScreenText(); });
+  HeadlessPushKey(key::Esc);  // closes the help
+  HeadlessPushStep([&] { after = testing::ScreenText(); });
+  HeadlessPushKey(key::Esc);  // Cancel
+  ReportChoice choice;
+  EXPECT_FALSE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_NE(help.find("How many copies of the report"), std::string::npos) << help;
+  EXPECT_EQ(after.find("How many copies of the report"), std::string::npos) << after;
+  EXPECT_NE(after.find("Number of copies:"), std::string::npos) << after;
+  EXPECT_EQ(HeadlessPending(), 0u);
+}
+
 TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
   // Copies, then Printer; the next Tab passes the file name and lands on OK.
   HeadlessPushKey(key::Tab);
