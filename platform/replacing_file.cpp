@@ -102,18 +102,16 @@ void ReplacingFile::write(std::string_view bytes) {
 }
 
 void ReplacingFile::commit() {
-  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "commit of a closed file " + target_);
-  try {
+  if (temp_.empty()) throw Failure(code::BadFileNameOrNumber, "commit of a closed file " + target_);
+  // A failure keeps what was written, so Retry can finish the step; only
+  // discard (or the destructor) gives it up.
+  if (fd_ >= 0) {
     CheckInjectedFault("write", target_);
     if (::fsync(fd_) != 0) ThrowErrno(errno, "flush", target_);
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "close", target_);
-    CheckInjectedFault("rename", target_);
-    if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
-  } catch (...) {
-    discard();
-    throw;
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) ThrowErrno(errno, "close", target_);
   }
+  CheckInjectedFault("rename", target_);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
   temp_.clear();
   // The rename lasts once the directory is on the disk too.
   const int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -23,7 +23,8 @@ class ReplacingFile {
 
   bool isOpen() const { return fd_ >= 0; }
   void write(std::string_view bytes);
-  // fsync, then rename over the target; on failure the temporary is gone.
+  // fsync, then rename over the target. A failure keeps the temporary, so
+  // commit can be tried again; discard gives it up.
   void commit();
   void discard() noexcept;
 

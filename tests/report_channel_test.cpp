@@ -259,22 +259,24 @@ TEST_F(ReportChannel, TheStatusLineTellsWhatToDoAndHowToStop) {
 
 TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {
   struct Case {
+    const char* operation;  // the first write (the header), or the rename at the close
     int code;
     char answer;
     std::string expected;
   };
   const std::string lost = "record 1\r\nrecord 2\r\nrecord 3\r\n" + kGap + kShort + kFull;
-  for (const Case& c : {Case{code::DiskFull, 'r', OneCopy() + kFull},
-                        Case{code::DeviceIoError, 'c', lost}}) {
+  for (const Case& c : {Case{"write", code::DiskFull, 'r', OneCopy() + kFull},
+                        Case{"write", code::DeviceIoError, 'c', lost},
+                        Case{"rename", code::DiskNotReady, 'r', OneCopy() + kFull}}) {
     HeadlessReset();
     install.dir().write("OUT.RPT", "");
     ScriptFile("OUT.RPT");
     HeadlessPushKey('o');
+    HeadlessPushDelay(500);  // typed once the handler asks, not during the polls
     HeadlessPushKey(c.answer);
-    // The first write, the header, fails once.
-    InjectFault("write", "OUT.RPT", c.code, 1);
+    InjectFault(c.operation, "OUT.RPT", c.code, 1);
     EXPECT_TRUE(Run(kVideo));
-    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.code;
+    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.operation << ' ' << c.code;
     EXPECT_EQ(HeadlessPending(), 0u);
   }
 }
