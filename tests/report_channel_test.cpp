@@ -118,7 +118,8 @@ TEST_F(ReportChannel, TypedNamesAreCompletedByTheCollectionsRule) {
   };
   for (const Case c : {Case{&kVideo, "OUT", "OUT.RPT"}, Case{&kInventory, "OUT", "OUT.RPT"},
                        Case{&kAudio, "OUT", "OUT.TLY"}, Case{&kVideo, "OUT.", "OUT.RPT"},
-                       Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"}}) {
+                       Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"},
+                       Case{&kAudio, "  LIST.TXT", "LIST.TXT"}}) {
     HeadlessReset();
     ScriptFile(c.typed);
     EXPECT_TRUE(Run(*c.rules)) << c.typed;
