@@ -19,13 +19,18 @@ int Ask(const std::string& message, const char* b1, const char* h1, const char* 
 
 void Tell(const std::string& message) { DialogBox(0, 0, 112, 127, message, "OK", "O"); }
 
-// "A:" or "B:", or empty when the user cancelled.
-std::string ChooseDrive(const std::string& question) {
+// "A:" or "B:", or empty when the user cancelled or chose the drive the
+// program runs from (then told so).
+std::string ChooseDrive(const std::string& question, const std::string& refusal) {
+  std::string drive;
   switch (Ask(question, "A:", "A", "B:", "B", "Cancel", "C")) {
-    case 1: return "A:";
-    case 2: return "B:";
+    case 1: drive = "A:"; break;
+    case 2: drive = "B:"; break;
     default: return {};
   }
+  if (CurrentDrive() != drive) return drive;
+  Tell(refusal);
+  return {};
 }
 
 void ShowCopying(const std::string& name, const std::string& target) {
@@ -46,12 +51,9 @@ std::string BaseName(const std::string& path) {
 }  // namespace
 
 void BackUpDataFiles() {
-  const std::string target = ChooseDrive("Select drive to back-up files.");
+  const std::string target =
+      ChooseDrive("Select drive to back-up files.", "Cannot back-up files to current drive.");
   if (target.empty()) return;
-  if (CurrentDrive() == target) {
-    Tell("Cannot back-up files to current drive.");
-    return;
-  }
   const std::vector<FoundFile> files = FindFiles("*.TLD");
   if (files.empty()) {
     Tell("No data files to back-up.");
@@ -70,12 +72,9 @@ void BackUpDataFiles() {
 }
 
 void CopyProgramFiles() {
-  const std::string target = ChooseDrive("Select drive to copy program files to.");
+  const std::string target = ChooseDrive("Select drive to copy program files to.",
+                                         "Cannot copy program files to current drive.");
   if (target.empty()) return;
-  if (CurrentDrive() == target) {
-    Tell("Cannot copy program files to current drive.");
-    return;
-  }
   if (Ask("Place formatted disk in floppy drive.", "Ok", "O", "Cancel", "C") != 1) return;
   for (const FoundFile& file : FindFiles("TALLY.*")) {
     ShowCopying(file.name, target);

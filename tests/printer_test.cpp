@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "output/report_channel.h"
@@ -12,6 +11,7 @@
 #include "platform/printer.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "tests/support/test_spooler.h"
@@ -42,22 +42,17 @@ void Layout(int copies) {
 const std::string kPrinted =
     "\u2500\u2500 Caf\u00e9 \u00a2\r\nrecord 1\r\nrecord 2\r\n\f\r\n" + kFull;
 
-class Printer : public testing::HeadlessKit {
+class Printer : public testing::ArmedShell {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
+    ArmedShell::SetUp();
     Shell().ActiveArea = area::ZevavOdor;
-    ArmErrorHandler();
     TestSpooler::Get().reset();
   }
   void TearDown() override {
     AbandonReportOutput();
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
     ::unsetenv("LPDEST");
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   // The options dialog accepted as it opens: one copy on the printer.
   static ReportChoice AcceptedOptions() {

@@ -3,7 +3,6 @@
 // sequences, the Esc poll and failures while writing.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/fault_injection.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
@@ -51,19 +51,11 @@ void TestLayout(int copies) {
   }
 }
 
-class ReportChannel : public testing::HeadlessKit {
+class ReportChannel : public testing::ArmedShell {
  protected:
-  void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
-    ArmErrorHandler();
-  }
   void TearDown() override {
     AbandonReportOutput();
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
   static void ScriptFile(const std::string& name) {
