@@ -51,8 +51,10 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
   if (parts.name.empty()) return backToName();
   const bool noExtension = parts.extension.empty() || parts.extension == ".";
   if (noExtension) parts.extension = rules.addedExtension;
-  if (rules.alwaysRebuildName || noExtension)
-    StoreName(o, parts.drive + parts.directory + parts.name + parts.extension);
+  // Stored without the blanks around it, so the file checked is the file written.
+  StoreName(o, rules.alwaysRebuildName || noExtension
+                   ? parts.drive + parts.directory + parts.name + parts.extension
+                   : typed);
   RedrawField(FileName);
   if (!FileExists(TypedName(o))) {
     choice.mode = OutputMode::Replace;

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "output/esc_poll.h"
+#include "output/page_sequences.h"
 #include "output/printer_text.h"
 #include "output/report_channel.h"
 #include "platform/printer.h"
@@ -15,9 +17,6 @@ namespace tally {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kFullPageEnd = "\f              \r\r\n";
-constexpr const char* kShortPageEnd = "\f\r\n";
-constexpr const char* kGroupGap = "\r\r\n";
 
 struct ReportOutput {
   bool open = false;
@@ -82,14 +81,9 @@ void WriteShortPageEnd() { Send(kShortPageEnd); }
 void WriteGroupGap() { Send(kGroupGap); }
 
 bool ReportEscPressed() {
-  bool stop = TerminationRequested();
-  std::uint16_t key = 0;
-  if (!stop && KeyPending(key)) {
-    DiscardPendingKey();
-    stop = key == key::Esc;
-  }
-  if (stop) CloseReportOutput();
-  return stop;
+  if (!OutputEscPressed()) return false;
+  CloseReportOutput();
+  return true;
 }
 
 void CloseReportOutput() {

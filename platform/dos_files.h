@@ -55,7 +55,8 @@ void RenameFile(const std::string& from, const std::string& to);
 void ReplaceFile(const std::string& from, const std::string& to);
 // 0 done, -1 failed (source missing or unreadable, no memory), as the kit's
 // CopyFile reports. A failing target (drive not ready, disk full) throws, so
-// the error handler can offer Retry; a partial copy is removed.
+// the error handler can offer Retry. The copy takes the target's name only
+// once it is whole: a failure leaves the target as it was.
 int CopyFile(const std::string& source, const std::string& target);
 
 // DOS wildcard match ("*.TLD", "TALLY.*", "TL*.DOC", "?"), case-insensitive.

@@ -115,7 +115,10 @@ int CopyFile(const std::string& source, const std::string& target) {
   // The target's failures (drive not ready, disk full) are the error handler's;
   // a source that fails half-way is a copy not done. Either way the target
   // keeps what it held: the copy only replaces it once it is whole.
-  ReplacingFile out(target, false);
+  // The program itself stays a program on the copy.
+  struct stat st {};
+  const unsigned mode = ::stat(HostPath(source).c_str(), &st) == 0 ? (st.st_mode & 0777) | 0666 : 0666;
+  ReplacingFile out(target, false, mode);
   std::uint64_t offset = 0;
   for (;;) {
     std::size_t n = 0;

@@ -36,13 +36,12 @@ void CopyContent(int from, int to, const std::string& name) {
 
 }  // namespace
 
-ReplacingFile::ReplacingFile(const std::string& target, bool keepContent)
+ReplacingFile::ReplacingFile(const std::string& target, bool keepContent, unsigned mode)
     : target_(target), path_(HostPath(target)) {
   CheckInjectedFault("open", target);
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowErrno(EISDIR, "open", target);
-  // The temporary's name starts with a dot so that no pattern search of
-  // the program ever finds it.
+  // Hidden, and its random suffix matches none of the program's patterns.
   const std::size_t slash = path_.rfind('/');
   const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
   std::string pattern = DirectoryOf(path_) + "/." + base + ".XXXXXX";
@@ -50,10 +49,10 @@ ReplacingFile::ReplacingFile(const std::string& target, bool keepContent)
   if (fd < 0) ThrowFileErrno(errno, "create", target, path_);
   fd_ = fd;
   temp_ = pattern;
-  // mkostemp's 0600 would make a report private; keep what a plain create gives.
+  // mkostemp's 0600 would make a report private; give what a plain create would.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd_, 0666 & ~mask);
+  ::fchmod(fd_, static_cast<mode_t>(mode & 0777) & ~mask);
   if (!keepContent) return;
   try {
     int old;
@@ -103,18 +102,16 @@ void ReplacingFile::write(std::string_view bytes) {
 }
 
 void ReplacingFile::commit() {
-  if (fd_ < 0) throw Failure(code::BadFileNameOrNumber, "commit of a closed file " + target_);
-  try {
+  if (temp_.empty()) throw Failure(code::BadFileNameOrNumber, "commit of a closed file " + target_);
+  // A failure keeps what was written, so Retry can finish the step; only
+  // discard (or the destructor) gives it up.
+  if (fd_ >= 0) {
     CheckInjectedFault("write", target_);
     if (::fsync(fd_) != 0) ThrowErrno(errno, "flush", target_);
-    const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "close", target_);
-    CheckInjectedFault("rename", target_);
-    if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
-  } catch (...) {
-    discard();
-    throw;
+    if (::close(std::exchange(fd_, -1)) != 0 && errno != EINTR) ThrowErrno(errno, "close", target_);
   }
+  CheckInjectedFault("rename", target_);
+  if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
   temp_.clear();
   // The rename lasts once the directory is on the disk too.
   const int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

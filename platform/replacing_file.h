@@ -11,8 +11,9 @@ namespace tally {
 class ReplacingFile {
  public:
   // Keep: the new file starts as a copy of the target's content (appending).
-  // Throws Failure (71 drive not ready, 61 disk full, 76 path not found ...).
-  ReplacingFile(const std::string& target, bool keepContent);
+  // Mode: its permission bits, less the umask. Throws Failure (71 drive not
+  // ready, 61 disk full, 76 path not found ...).
+  ReplacingFile(const std::string& target, bool keepContent, unsigned mode = 0666);
   ReplacingFile() = default;
   ReplacingFile(ReplacingFile&& other) noexcept;
   ReplacingFile& operator=(ReplacingFile&& other) noexcept;
@@ -22,7 +23,8 @@ class ReplacingFile {
 
   bool isOpen() const { return fd_ >= 0; }
   void write(std::string_view bytes);
-  // fsync, then rename over the target; on failure the temporary is gone.
+  // fsync, then rename over the target. A failure keeps the temporary, so
+  // commit can be tried again; discard gives it up.
   void commit();
   void discard() noexcept;
 

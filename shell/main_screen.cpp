@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "output/utilities.h"
 #include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
 #include "shell/date_time_dialogs.h"
@@ -157,7 +158,16 @@ bool OptionsMenuPass() {
     case 9:
       SetDateDialog();
       return false;
-    default:  // 2, 5, 6: the utilities
+    case 2:
+      PrintDocumentation();
+      return false;
+    case 5:
+      BackUpDataFiles();
+      return false;
+    case 6:
+      CopyProgramFiles();
+      return false;
+    default:
       return false;
   }
 }

@@ -13,6 +13,7 @@
 #include "shell/services/error_handler.h"
 #include "shell/main_screen.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
@@ -29,19 +30,8 @@ std::string ScreenText() {
   return all;
 }
 
-class ErrorHandler : public testing::HeadlessKit {
+class ErrorHandler : public testing::ArmedShell {
  protected:
-  void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
-    ArmErrorHandler();
-  }
-  void TearDown() override {
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
-    HeadlessKit::TearDown();
-  }
   testing::StagedInstall install;
 };
 

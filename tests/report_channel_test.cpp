@@ -3,7 +3,6 @@
 // sequences, the Esc poll and failures while writing.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "platform/fault_injection.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
@@ -51,19 +51,11 @@ void TestLayout(int copies) {
   }
 }
 
-class ReportChannel : public testing::HeadlessKit {
+class ReportChannel : public testing::ArmedShell {
  protected:
-  void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
-    ArmErrorHandler();
-  }
   void TearDown() override {
     AbandonReportOutput();
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
   static void ScriptFile(const std::string& name) {
@@ -118,7 +110,8 @@ TEST_F(ReportChannel, TypedNamesAreCompletedByTheCollectionsRule) {
   };
   for (const Case c : {Case{&kVideo, "OUT", "OUT.RPT"}, Case{&kInventory, "OUT", "OUT.RPT"},
                        Case{&kAudio, "OUT", "OUT.TLY"}, Case{&kVideo, "OUT.", "OUT.RPT"},
-                       Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"}}) {
+                       Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"},
+                       Case{&kAudio, "  LIST.TXT", "LIST.TXT"}}) {
     HeadlessReset();
     ScriptFile(c.typed);
     EXPECT_TRUE(Run(*c.rules)) << c.typed;
@@ -209,6 +202,21 @@ TEST_F(ReportChannel, EscAndCancelInTheDialogEndTheCommand) {
   }
 }
 
+TEST_F(ReportChannel, F1ShowsTheFieldsHelpAndTheDialogGoesOn) {
+  std::string help, after;
+  HeadlessPushKey(key::F1);
+  HeadlessPushStep([&] { help = testing::ScreenText(); });
+  HeadlessPushKey(key::Esc);  // closes the help
+  HeadlessPushStep([&] { after = testing::ScreenText(); });
+  HeadlessPushKey(key::Esc);  // Cancel
+  ReportChoice choice;
+  EXPECT_FALSE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_NE(help.find("How many copies of the report"), std::string::npos) << help;
+  EXPECT_EQ(after.find("How many copies of the report"), std::string::npos) << after;
+  EXPECT_NE(after.find("Number of copies:"), std::string::npos) << after;
+  EXPECT_EQ(HeadlessPending(), 0u);
+}
+
 TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
   // Copies, then Printer; the next Tab passes the file name and lands on OK.
   HeadlessPushKey(key::Tab);
@@ -218,26 +226,50 @@ TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
   EXPECT_TRUE(RunReportOptionsDialog(kVideo, choice));
   EXPECT_EQ(choice.options.destination, 1);
   EXPECT_EQ(choice.options.copies, 1);
+
+  // Back from OK, Shift-Tab passes it again: a typed letter does not reach the name.
+  HeadlessReset();
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::ShiftTab);
+  HeadlessPushText("Z");
+  HeadlessPushKey(AltLetterKey('O'));
+  EXPECT_TRUE(RunReportOptionsDialog(kVideo, choice));
+  EXPECT_EQ(std::string(choice.options.fileName, 12), "VIDEO1.RPT  ");
+}
+
+TEST_F(ReportChannel, TheStatusLineTellsWhatToDoAndHowToStop) {
+  std::string asking, printing;
+  HeadlessPushStep([&] { asking = testing::TextAt(25, 2, 47); });
+  ScriptFile("OUT");
+  EXPECT_TRUE(RunReport(kVideo, [&](int) {
+    testing::Present();
+    printing = testing::TextAt(25, 2, 47);
+  }));
+  EXPECT_EQ(asking, "Enter # of copies and select print option.     ");
+  EXPECT_EQ(printing, "Printing.....  Press <Esc> to cancel.          ");
 }
 
 TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {
   struct Case {
+    const char* operation;  // the first write (the header), or the rename at the close
     int code;
     char answer;
     std::string expected;
   };
   const std::string lost = "record 1\r\nrecord 2\r\nrecord 3\r\n" + kGap + kShort + kFull;
-  for (const Case& c : {Case{code::DiskFull, 'r', OneCopy() + kFull},
-                        Case{code::DeviceIoError, 'c', lost}}) {
+  for (const Case& c : {Case{"write", code::DiskFull, 'r', OneCopy() + kFull},
+                        Case{"write", code::DeviceIoError, 'c', lost},
+                        Case{"rename", code::DiskNotReady, 'r', OneCopy() + kFull}}) {
     HeadlessReset();
     install.dir().write("OUT.RPT", "");
     ScriptFile("OUT.RPT");
     HeadlessPushKey('o');
+    HeadlessPushDelay(500);  // typed once the handler asks, not during the polls
     HeadlessPushKey(c.answer);
-    // The first write, the header, fails once.
-    InjectFault("write", "OUT.RPT", c.code, 1);
+    InjectFault(c.operation, "OUT.RPT", c.code, 1);
     EXPECT_TRUE(Run(kVideo));
-    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.code;
+    EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.operation << ' ' << c.code;
     EXPECT_EQ(HeadlessPending(), 0u);
   }
 }

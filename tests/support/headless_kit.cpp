@@ -31,4 +31,11 @@ std::uint8_t CharAt(int row, int col) {
   return HeadlessFrame().at(row, col).ch;
 }
 
+std::string ScreenText() {
+  Present();
+  std::string all;
+  for (int r = 1; r <= kScreenRows; ++r) all += RowText(r) + "\n";
+  return all;
+}
+
 }  // namespace tally::testing

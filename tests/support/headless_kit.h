@@ -22,5 +22,7 @@ std::string RowText(int row);
 std::string TextAt(int row, int col, int width);
 std::uint8_t AttrAt(int row, int col);
 std::uint8_t CharAt(int row, int col);
+// The whole screen as it is now (composed and presented), rows joined by '\n'.
+std::string ScreenText();
 
 }  // namespace tally::testing

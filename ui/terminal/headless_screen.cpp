@@ -1,6 +1,8 @@
 #include "ui/terminal/headless_screen.h"
 
 #include <deque>
+#include <functional>
+#include <utility>
 
 namespace tally {
 
@@ -8,9 +10,11 @@ namespace {
 
 // A scripted delay is an entry of kind None whose row holds the milliseconds
 // the user waits, counted from the later of the previous input and the push.
+// A scripted step is a delay of 0 ms with a test's own action.
 struct Scripted {
   InputEvent input;
   std::uint64_t pushedAtMs = 0;
+  std::function<void()> step;
 };
 
 struct HeadlessState {
@@ -63,6 +67,11 @@ void HeadlessPushDelay(int ms) {
   e.kind = InputKind::None;
   e.row = ms;
   HeadlessPush(e);
+}
+
+void HeadlessPushStep(std::function<void()> step) {
+  Scripted s{InputEvent{}, headless.clockMs, std::move(step)};
+  headless.queue.push_back(std::move(s));
 }
 
 void HeadlessSetIdleLimit(int ms) { headless.idleLimitMs = ms < 0 ? 0 : ms; }
@@ -138,7 +147,9 @@ bool HeadlessPoll(InputEvent& out, int timeoutMs) {
       }
       if (end > headless.clockMs) headless.clockMs = end;
       headless.lastInputMs = headless.clockMs;
+      const std::function<void()> step = std::move(headless.queue.front().step);
       headless.queue.pop_front();
+      if (step) step();
       continue;
     }
     out = head.input;

@@ -2,6 +2,7 @@
 // The headless screen: input comes from a scripted queue, time is virtual,
 // and every presented frame can be read back cell by cell.
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ void HeadlessPushKey(std::uint16_t key, std::uint8_t mods = 0);
 void HeadlessPushText(std::string_view cp437);  // one key per character
 void HeadlessPushClick(int row, int col);       // press and release, left button
 void HeadlessPushDelay(int ms);                 // the user waits this long
+// When the program reads this far, the test acts (changes what the program
+// will find, e.g. a device coming back) before the next scripted input.
+void HeadlessPushStep(std::function<void()> step);
 void HeadlessSetIdleLimit(int ms);
 std::size_t HeadlessPending();
 void HeadlessSetBareAlt(bool reported);

@@ -1,0 +1,87 @@
+// The manuals "TL*.DOC" to the printer, back to back, one job each, with
+// the Esc poll after every line.
+#include <string>
+#include <vector>
+
+#include "output/esc_poll.h"
+#include "output/page_sequences.h"
+#include "output/printer_text.h"
+#include "output/report_channel.h"
+#include "output/utilities.h"
+#include "platform/dos_files.h"
+#include "platform/printer.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/status_line.h"
+#include "ui/kit.h"
+
+namespace tally {
+namespace {
+
+// The document's lines as text input gave them: without their CR LF or LF.
+std::vector<std::string> DocumentLines(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::uint8_t b : bytes) {
+    if (b == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line += static_cast<char>(b);
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// One document as one job; false when Esc ended the printing.
+bool PrintDocument(const std::string& name) {
+  std::vector<std::uint8_t> bytes;
+  // A manual that cannot be read (and the user went on) is left out, as is an empty one.
+  if (!Attempt([&] { bytes = ReadWholeFile(name); }) || bytes.empty()) return true;
+  const std::vector<std::string> lines = DocumentLines(bytes);
+  PrintJob job;
+  if (!Attempt([&] { job.open(name); })) return true;
+  const auto send = [&](std::string_view text) {
+    Attempt([&] { job.write(PrinterText(text)); });
+  };
+  bool stopped = false;
+  for (const std::string& line : lines) {
+    send(line + "\r\n");
+    if (OutputEscPressed()) {
+      send(kFullPageEnd);
+      stopped = true;
+      break;
+    }
+  }
+  if (!Attempt([&] { job.finish(); })) job.cancel();
+  return !stopped;
+}
+
+// The options menu waits with its usual timer again, however the print ended.
+struct IdleTimerRestored {
+  ~IdleTimerRestored() { SetIdleTimer(18); }
+};
+
+}  // namespace
+
+void PrintDocumentation() {
+  if (DialogBox(0, 0, 112, 127, " Make sure printer is on and has plenty of paper.", "Ok", "O",
+                "Cancel", "C") != 1)
+    return;
+  if (!CheckPrinter()) return;
+  const IdleTimerRestored restored;
+  SetIdleTimer(1);
+  const std::vector<FoundFile> files = FindFiles("TL*.DOC");
+  if (files.empty()) {
+    DialogBox(0, 0, 112, 127, "No Document Files to Print.", "OK", "O");
+  } else {
+    for (const FoundFile& file : files) {
+      WriteStatusText(2, 47, "Printing: " + file.name + "    ");
+      UpdateScreen();
+      if (!PrintDocument(file.name)) break;
+    }
+  }
+}
+
+}  // namespace tally
