@@ -10,6 +10,7 @@
 #include "output/utilities.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
+#include "platform/resource_files.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
@@ -72,14 +73,15 @@ void PrintDocumentation() {
   if (!CheckPrinter()) return;
   const IdleTimerRestored restored;
   SetIdleTimer(1);
-  const std::vector<FoundFile> files = FindFiles("TL*.DOC");
+  const std::string from = ProgramFilesDirectory();
+  const std::vector<FoundFile> files = FindFiles("TL*.DOC", from);
   if (files.empty()) {
     DialogBox(0, 0, 112, 127, "No Document Files to Print.", "OK", "O");
   } else {
     for (const FoundFile& file : files) {
       WriteStatusText(2, 47, "Printing: " + file.name + "    ");
       UpdateScreen();
-      if (!PrintDocument(file.name)) break;
+      if (!PrintDocument(InDirectory(from, file.name))) break;
     }
   }
 }

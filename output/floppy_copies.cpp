@@ -4,6 +4,7 @@
 #include "output/utilities.h"
 #include "platform/dos_files.h"
 #include "platform/drives.h"
+#include "platform/resource_files.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/status_line.h"
@@ -76,9 +77,11 @@ void CopyProgramFiles() {
                                          "Cannot copy program files to current drive.");
   if (target.empty()) return;
   if (Ask("Place formatted disk in floppy drive.", "Ok", "O", "Cancel", "C") != 1) return;
-  for (const FoundFile& file : FindFiles("TALLY.*")) {
+  // An installed copy keeps its files in its data directory, not beside the data.
+  const std::string from = ProgramFilesDirectory();
+  for (const FoundFile& file : FindFiles("TALLY.*", from)) {
     ShowCopying(file.name, target);
-    Copy(file.name, target + file.name);
+    Copy(InDirectory(from, file.name), target + file.name);
   }
   // The program itself, kept beside its files.
   const std::string& program = Shell().executablePath;
@@ -87,9 +90,9 @@ void CopyProgramFiles() {
     ShowCopying(name, target);
     Copy(program, target + name);
   }
-  for (const FoundFile& file : FindFiles("*.DOC")) {
+  for (const FoundFile& file : FindFiles("*.DOC", from)) {
     ShowCopying(file.name, target);
-    Copy(file.name, target + file.name);
+    Copy(InDirectory(from, file.name), target + file.name);
   }
 }
 

@@ -42,4 +42,11 @@ std::string ResourceDirectory(const std::string& name, const std::string& dataDi
   return InDataDirectory(name, dataDirectory) ? dataDirectory : ".";
 }
 
+std::string ProgramFilesDirectory() { return ResourceDirectory("TALLY.HLP"); }
+
+std::string InDirectory(const std::string& directory, const std::string& name) {
+  if (directory.empty() || directory == ".") return name;
+  return directory.back() == '/' ? directory + name : directory + "/" + name;
+}
+
 }  // namespace tally

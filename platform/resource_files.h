@@ -19,4 +19,10 @@ std::string ResourcePath(const std::string& name,
 std::string ResourceDirectory(const std::string& name,
                               const std::string& dataDirectory = InstalledDataDirectory());
 
+// Where the program's own files are taken from for the program copy and the
+// manuals print: wherever TALLY.HLP was found.
+std::string ProgramFilesDirectory();
+// name inside directory; the bare name for ".".
+std::string InDirectory(const std::string& directory, const std::string& name);
+
 }  // namespace tally
