@@ -173,6 +173,44 @@ TEST_F(EventsTest, StatusClockAndDateKeepCurrent) {
   EXPECT_EQ(TextAt(25, 72, 8), "        ");
 }
 
+// The event wait sleeps until the next thing due, never in short slices.
+TEST_F(EventsTest, EventWaitSleepsUntilTheNextThingDue) {
+  struct Case {
+    const char* what;
+    bool clock, date;
+    int idleTicks;
+    int hundredths;  // into the second on the program's clock, 23:59:58
+    int expectWaitMs;  // the wait asked for; with an idle timer, when Idle came
+  };
+  const std::vector<Case> cases = {
+      {"nothing due", false, false, 0, 25, -1},
+      {"clock shown", true, false, 0, 25, 750},
+      {"date only: midnight", false, true, 0, 50, 1500},
+      {"clock and an idle second share a wake-up", true, false, 18, 0, 1000},
+      {"a short idle timer", true, false, 1, 0, 55},
+  };
+  for (const Case& c : cases) {
+    HeadlessReset();
+    HeadlessSetIdleLimit(3000);
+    SetHostClockForTesting(std::int64_t{1700000000} * 1000000);
+    ASSERT_EQ(SetTime(23, 59, 58, c.hundredths), 0);
+    ShowClock(0, 25, 72, 0x70, c.clock);
+    ShowDate(0, 25, 60, 0x70, c.date);
+    SetIdleTimer(c.idleTicks);
+    if (c.idleTicks > 0) {
+      EXPECT_EQ(GetEvent(0), event::Idle) << c.what;
+      EXPECT_EQ(HeadlessClockMs(), static_cast<std::uint64_t>(c.expectWaitMs)) << c.what;
+      EXPECT_EQ(HeadlessFramesPresented(), 1) << c.what;
+      continue;
+    }
+    // Three seconds of virtual time pass with nothing scripted.
+    EXPECT_THROW(
+        for (;;) GetEvent(0), HeadlessScriptEnded) << c.what;
+    EXPECT_EQ(HeadlessLastWaitMs(), c.expectWaitMs) << c.what;
+    EXPECT_LE(HeadlessFramesPresented(), 5) << c.what;
+  }
+}
+
 TEST_F(EventsTest, ClockCanLiveInAWindow) {
   SetHostClockForTesting(std::int64_t{1700000000} * 1000000);
   CreateWindow(2, 5, 20, 0x1F, 1, 0, 0, 0);

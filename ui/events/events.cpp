@@ -1,6 +1,6 @@
-// The event wait: present the screen, wait in slices for input while the
-// status clock ticks and the idle timer runs, then offer the input to the
-// menus, the form, the hot keys and the plain mapping in that order.
+// The event wait: present the screen, sleep until input or the next thing
+// due (the status clock's next second, the idle timer), then offer the input
+// to the menus, the form, the hot keys and the plain mapping in that order.
 #include "ui/events/event_internals.h"
 #include "ui/events/events.h"
 
@@ -25,8 +25,11 @@ namespace tally {
 namespace {
 
 constexpr int kMaxHotKeys = 20;
-constexpr int kSliceMs = 50;  // fine enough for a clock that shows seconds
+constexpr int kSliceMs = 50;  // between the Esc answers once termination is asked for
 constexpr double kTicksPerSecond = 18.2;
+// The idle timer counts in ticks; an idle event due less than one tick
+// before the clock's next second waits for it, so the two share one wake-up.
+constexpr int kTickMs = 55;
 constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
 
 struct StatusDisplay {
@@ -76,6 +79,27 @@ void DrawClockAndDate() {
 
 std::uint64_t IdleMs(int ticks) {
   return static_cast<std::uint64_t>(static_cast<double>(ticks) * 1000.0 / kTicksPerSecond + 0.5);
+}
+
+// Milliseconds until the status line next changes; -1 when nothing shown changes.
+int StatusDueMs() {
+  if (!events.clock.on && !events.date.on) return -1;
+  const DosTime t = GetTime();
+  const int intoSecond = (t.hundredths % 100) * 10;
+  if (events.clock.on) return 1000 - intoSecond;
+  const int secondsLeft = 86400 - ((t.hour % 24) * 3600 + (t.minute % 60) * 60 + t.second % 60);
+  return secondsLeft * 1000 - intoSecond;
+}
+
+// The wait for the next input: until the deadline `untilMs` (if any) or the
+// status line's next change, whichever comes first; -1 sleeps until input.
+int WaitUntilDue(bool deadline, std::uint64_t untilMs) {
+  const int status = StatusDueMs();
+  if (!deadline) return status;
+  const std::uint64_t now = DisplayMilliseconds();
+  const int left = now >= untilMs ? 0 : static_cast<int>(std::min<std::uint64_t>(untilMs - now, 1u << 30));
+  if (status < 0 || left < status) return left;
+  return status;
 }
 
 bool NextInput(InputEvent& in, int timeoutMs) {
@@ -246,14 +270,14 @@ int GetEvent(int n) {
   }
   if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
-  const std::uint64_t due = start + IdleMs(events.idleTicks);
+  std::uint64_t due = start + IdleMs(events.idleTicks);
+  if (const int status = StatusDueMs(); events.idleTicks > 0 && status >= 0) {
+    const std::uint64_t second = start + static_cast<std::uint64_t>(status);
+    if (due <= second && due + kTickMs > second) due = second;
+  }
   for (;;) {
     UpdateScreen();
-    int wait = kSliceMs;
-    if (events.idleTicks > 0) {
-      const std::uint64_t now = DisplayMilliseconds();
-      wait = now >= due ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, kSliceMs));
-    }
+    const int wait = WaitUntilDue(events.idleTicks > 0, due);
     InputEvent in;
     if (NextInput(in, wait)) {
       events.lastInput = in;
@@ -321,8 +345,7 @@ bool WaitForKey(int ms) {
   for (;;) {
     UpdateScreen();
     InputEvent in;
-    const std::uint64_t now = DisplayMilliseconds();
-    const int wait = now >= end ? 0 : static_cast<int>(std::min<std::uint64_t>(end - now, kSliceMs));
+    const int wait = WaitUntilDue(true, end);
     if (NextInput(in, wait) && in.kind == InputKind::Key) {
       events.lastKey = in.key;
       return true;

@@ -1,5 +1,6 @@
 #include "ui/terminal/headless_screen.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <utility>
@@ -29,6 +30,7 @@ struct HeadlessState {
   bool sixteenColours = true;
   bool directColour = false;
   int fade = 100;
+  int lastWaitMs = 0;
 };
 HeadlessState headless;
 
@@ -126,14 +128,19 @@ void HeadlessPause(int ms) {
   if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
 }
 
+int HeadlessLastWaitMs() { return headless.lastWaitMs; }
+
 bool HeadlessPoll(InputEvent& out, int timeoutMs) {
+  headless.lastWaitMs = timeoutMs;
+  const bool forever = timeoutMs < 0;
   const std::uint64_t deadline =
-      headless.clockMs + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
+      forever ? UINT64_MAX : headless.clockMs + static_cast<std::uint64_t>(timeoutMs);
   for (;;) {
     if (headless.queue.empty()) {
       // Nothing more is scripted: the wait passes, and once the program has
       // waited long enough for more the test has seen what it scripted.
-      headless.clockMs = deadline;
+      headless.clockMs = forever ? headless.lastInputMs + static_cast<std::uint64_t>(headless.idleLimitMs)
+                                 : deadline;
       if (headless.clockMs - headless.lastInputMs >= static_cast<std::uint64_t>(headless.idleLimitMs))
         throw HeadlessScriptEnded();
       return false;

@@ -34,6 +34,8 @@ void HeadlessSetBareAlt(bool reported);
 void HeadlessSetColours(bool sixteen, bool direct);
 int HeadlessFadeLevel();  // the last SetDisplayFade, 100 at reset
 std::uint64_t HeadlessClockMs();
+// The timeout of the last input wait the kit asked for (-1: until input).
+int HeadlessLastWaitMs();
 
 const ScreenImage& HeadlessFrame();  // the last presented frame
 CursorState HeadlessCursor();
