@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iterator>
 #include <random>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -175,6 +178,24 @@ TEST(Renderer, AsciiWithoutUtf8) {
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[2;2H-|");
 }
 
+// The 256-colour entries nearest the VGA palette: cube colours for the
+// colours, the grey ramp for the two greys.
+constexpr int kEntry256[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+
+// The single-line frame glyphs and their VT100 line-drawing characters.
+constexpr std::pair<std::uint8_t, char> kSingleLines[] = {
+    {0xC4, 'q'}, {0xB3, 'x'}, {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'},
+    {0xC3, 't'}, {0xB4, 'u'}, {0xC2, 'w'}, {0xC1, 'v'}, {0xC5, 'n'},
+};
+
+// A terminal's line-drawing set as xterm's terminfo describes it.
+void UseLineDrawing(Renderer& r) {
+  r.utf8 = false;
+  r.acsOn = "\x1b(0";
+  r.acsOff = "\x1b(B";
+  for (char c : std::string("`afgijklmnopqrstuvwxyz{|}~")) r.acsMap[static_cast<std::size_t>(c)] = c;
+}
+
 // A minimal terminal: 80 columns, the sequences the renderer may use, and a
 // pending wrap after the last column that must never be relied upon.
 struct ModelTerminal {
@@ -188,6 +209,7 @@ struct ModelTerminal {
   bool wrapPending = false;
   int fg = -1, bg = -1;
   bool blink = false;
+  bool lineDrawing = false;  // ESC ( 0 in force: glyphs stored as 0x10000 + the character
   std::string error;
 
   std::vector<int> Numbers(const std::string& p) {
@@ -223,6 +245,9 @@ struct ModelTerminal {
         blink = false;
       } else if (n == 22) {
         // normal intensity: never bold here anyway
+      } else if ((n == 38 || n == 48) && i + 2 < v.size() && v[i + 1] == 5) {
+        (n == 38 ? fg : bg) = 2000 + v[i + 2];
+        i += 2;
       } else if ((n == 38 || n == 48) && i + 4 < v.size() && v[i + 1] == 2) {
         int rgb = v[i + 2] << 16 | v[i + 3] << 8 | v[i + 4];
         (n == 38 ? fg : bg) = 1000 + rgb;
@@ -239,6 +264,7 @@ struct ModelTerminal {
       error = "wrote outside the screen";
       return;
     }
+    if (lineDrawing) cp += 0x10000;
     cells[(row - 1) * kScreenCols + (col - 1)] = ModelCell{cp, fg, bg, blink};
     if (col == kScreenCols)
       wrapPending = true;
@@ -249,6 +275,11 @@ struct ModelTerminal {
   void Apply(const std::string& s) {
     for (std::size_t i = 0; i < s.size() && error.empty();) {
       auto b = static_cast<unsigned char>(s[i]);
+      if (b == 0x1B && i + 2 < s.size() && s[i + 1] == '(') {
+        lineDrawing = s[i + 2] == '0';
+        i += 3;
+        continue;
+      }
       if (b == 0x1B) {
         if (i + 1 >= s.size() || s[i + 1] != '[') {
           error = "bare escape";
@@ -274,6 +305,12 @@ struct ModelTerminal {
           wrapPending = false;
         } else if (f == 'm') {
           Sgr(v);
+        } else if (f == 'X' || f == 'K') {
+          // Erased cells take the pen's background; the cursor stays.
+          const int n = f == 'K' ? kScreenCols - col + 1 : (v[0] < 1 ? 1 : v[0]);
+          if (col + n - 1 > kScreenCols) error = "erased past the last column";
+          for (int k = 0; k < n && col + k <= kScreenCols; ++k)
+            cells[(row - 1) * kScreenCols + (col - 1 + k)] = ModelCell{U' ', fg, bg, false};
         } else if (f == 'J' || f == 'h' || f == 'l' || f == 'q') {
           if (f == 'J') {
             for (auto& c : cells) c = ModelCell{U' ', fg, bg, false};
@@ -314,52 +351,172 @@ struct ModelTerminal {
     }
   }
 
-  std::string Mismatch(const ScreenImage& want) const {
+  // Blanks that may have been erased are compared by their background only.
+  std::string Mismatch(const ScreenImage& want, const Renderer& r) const {
     static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-    for (int r = 1; r <= kScreenRows; ++r)
+    for (int row = 1; row <= kScreenRows; ++row)
       for (int c = 1; c <= kScreenCols; ++c) {
-        const Cell& w = want.at(r, c);
-        const ModelCell& m = cells[(r - 1) * kScreenCols + (c - 1)];
+        const Cell& w = want.at(row, c);
+        const ModelCell& m = cells[(row - 1) * kScreenCols + (c - 1)];
         int wantFg = kAnsi[w.attr & 7] + (w.attr & 8);
         int wantBg = kAnsi[(w.attr >> 4) & 7];
-        if (m.glyph != Cp437ToUnicode(w.ch) || m.fg != wantFg || m.bg != wantBg ||
-            m.blink != ((w.attr & 0x80) != 0))
-          return "cell " + std::to_string(r) + "," + std::to_string(c);
+        if (r.colours >= 256) {
+          wantFg = 2000 + kEntry256[w.attr & 15];
+          wantBg = 2000 + kEntry256[(w.attr >> 4) & 7];
+        }
+        char32_t glyph = r.utf8 ? Cp437ToUnicode(w.ch) : static_cast<char32_t>(Cp437ToAscii(w.ch));
+        if (!r.utf8 && !r.acsOn.empty())
+          for (const auto& [cp437, vt] : kSingleLines)
+            if (cp437 == w.ch) glyph = 0x10000 + static_cast<char32_t>(vt);
+        const bool erasable = r.erase && w.ch == ' ';
+        if (m.glyph != glyph || m.bg != wantBg ||
+            (!erasable && (m.fg != wantFg || m.blink != ((w.attr & 0x80) != 0))))
+          return "cell " + std::to_string(row) + "," + std::to_string(c);
       }
     return "";
   }
 };
 
+// Random runs of changes, in each way the renderer can draw: the ANSI
+// colours, the 256-colour palette with erasing, and the line-drawing set.
 TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
-  std::mt19937 rng(80 * 25);
-  Renderer r;
-  ModelTerminal term;
-  ScreenImage s = Filled(' ', 0x07);
-  for (int round = 0; round < 300; ++round) {
-    // A few runs of changed cells, as windows and typing make them.
-    int runs = 1 + static_cast<int>(rng() % 6);
-    for (int k = 0; k < runs; ++k) {
-      int row = 1 + static_cast<int>(rng() % kScreenRows);
-      int col = 1 + static_cast<int>(rng() % kScreenCols);
-      int len = 1 + static_cast<int>(rng() % 30);
-      auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x17);
-      for (int i = 0; i < len; ++i) {
-        int cell = (row - 1) * kScreenCols + (col - 1) + i;
-        if (cell >= kScreenRows * kScreenCols) break;
-        s.cells[static_cast<std::size_t>(cell)] = Cell{static_cast<std::uint8_t>(rng()), attr};
+  struct Setup {
+    const char* what;
+    int colours;
+    bool erase, lineDrawing;
+  };
+  for (const Setup& setup : {Setup{"ANSI", 16, false, false}, Setup{"256 with erase", 256, true, false},
+                             Setup{"line drawing with erase", 16, true, true}}) {
+    std::mt19937 rng(80 * 25);
+    Renderer r;
+    r.colours = setup.colours;
+    r.erase = setup.erase;
+    if (setup.lineDrawing) UseLineDrawing(r);
+    ModelTerminal term;
+    ScreenImage s = Filled(' ', 0x07);
+    auto randomChar = [&]() -> std::uint8_t {
+      switch (rng() % 4) {
+        case 0: return ' ';
+        case 1: return kSingleLines[rng() % std::size(kSingleLines)].first;
+        default: return static_cast<std::uint8_t>(setup.lineDrawing ? 'a' + rng() % 26 : rng());
+      }
+    };
+    for (int round = 0; round < 300; ++round) {
+      // A few runs of changed cells, as windows and typing make them.
+      int runs = 1 + static_cast<int>(rng() % 6);
+      for (int k = 0; k < runs; ++k) {
+        int row = 1 + static_cast<int>(rng() % kScreenRows);
+        int col = 1 + static_cast<int>(rng() % kScreenCols);
+        int len = 1 + static_cast<int>(rng() % 30);
+        auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x17);
+        const bool blanks = rng() % 3 == 0;
+        for (int i = 0; i < len; ++i) {
+          int cell = (row - 1) * kScreenCols + (col - 1) + i;
+          if (cell >= kScreenRows * kScreenCols) break;
+          s.cells[static_cast<std::size_t>(cell)] = Cell{blanks ? std::uint8_t{' '} : randomChar(), attr};
+        }
+      }
+      if (round % 50 == 49) InvalidateFrame(r);
+      CursorState cursor{rng() % 2 == 0, rng() % 2 == 0, 1 + static_cast<int>(rng() % kScreenRows),
+                         1 + static_cast<int>(rng() % kScreenCols)};
+      term.Apply(RenderFrame(r, s, cursor));
+      ASSERT_EQ(term.error, "") << setup.what << " round " << round;
+      ASSERT_EQ(term.Mismatch(s, r), "") << setup.what << " round " << round;
+      ASSERT_FALSE(term.lineDrawing) << setup.what << ": a frame must end in the normal set";
+      if (cursor.visible) {
+        ASSERT_EQ(term.row, cursor.row) << setup.what << " round " << round;
+        ASSERT_EQ(term.col, cursor.col) << setup.what << " round " << round;
       }
     }
-    if (round % 50 == 49) InvalidateFrame(r);
-    CursorState cursor{rng() % 2 == 0, rng() % 2 == 0, 1 + static_cast<int>(rng() % kScreenRows),
-                       1 + static_cast<int>(rng() % kScreenCols)};
-    term.Apply(RenderFrame(r, s, cursor));
-    ASSERT_EQ(term.error, "") << "round " << round;
-    ASSERT_EQ(term.Mismatch(s), "") << "round " << round;
-    if (cursor.visible) {
-      ASSERT_EQ(term.row, cursor.row) << "round " << round;
-      ASSERT_EQ(term.col, cursor.col) << "round " << round;
+  }
+}
+
+// Relative luminance and contrast ratio as WCAG defines them.
+double Luminance(std::uint32_t rgb) {
+  auto channel = [](int v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(static_cast<int>(rgb >> 16) & 0xFF) +
+         0.7152 * channel(static_cast<int>(rgb >> 8) & 0xFF) + 0.0722 * channel(static_cast<int>(rgb) & 0xFF);
+}
+
+std::uint32_t RgbOfEntry(int entry) {
+  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
+  if (entry >= 232) {
+    const auto v = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
+    return v << 16 | v << 8 | v;
+  }
+  const int i = entry - 16;
+  return static_cast<std::uint32_t>(kLevel[i / 36]) << 16 | static_cast<std::uint32_t>(kLevel[(i / 6) % 6]) << 8 |
+         static_cast<std::uint32_t>(kLevel[i % 6]);
+}
+
+TEST(Renderer, On256ColoursEveryPcColourIsItsPaletteEntry) {
+  for (int pc = 0; pc < 16; ++pc) {
+    Renderer r;
+    r.colours = 256;
+    const std::string out = RenderFrame(r, Filled('a', static_cast<std::uint8_t>(pc)), CursorState{});
+    const std::string want = "38;5;" + std::to_string(kEntry256[pc]) + ";48;5;16m";
+    EXPECT_NE(out.find(want), std::string::npos) << pc << ": " << out.substr(0, 40);
+    if (pc < 8) {
+      Renderer onBackground;
+      onBackground.colours = 256;
+      const std::string bg = RenderFrame(onBackground, Filled('a', static_cast<std::uint8_t>(pc << 4 | 15)),
+                                         CursorState{});
+      EXPECT_NE(bg.find("48;5;" + std::to_string(kEntry256[pc]) + "m"), std::string::npos) << pc;
     }
   }
+  // A colour change is still one short sequence.
+  ScreenImage s = Filled(' ', 0x70);
+  Renderer r;
+  r.colours = 256;
+  RenderFrame(r, s, CursorState{});
+  s.at(5, 5) = Cell{'Y', 0x7F};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;5H\x1b[38;5;231mY");
+  // Bright white on light grey, the default button's colours, stays readable.
+  const double white = Luminance(RgbOfEntry(kEntry256[15]));
+  const double grey = Luminance(RgbOfEntry(kEntry256[7]));
+  EXPECT_GE((white + 0.05) / (grey + 0.05), 1.8);
+}
+
+TEST(Renderer, BlankRunsBecomeEraseSequencesWhereTheTerminalErasesInColour) {
+  ScreenImage s = Filled('.', 0x17);
+  Renderer r;
+  r.erase = true;
+  RenderFrame(r, s, CursorState{});
+  for (int c = 11; c <= 80; ++c) s.at(3, c) = Cell{' ', 0x70};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;11H\x1b[30;47m\x1b[K");
+  for (int c = 11; c <= 30; ++c) s.at(4, c) = Cell{' ', 0x70};
+  s.at(4, 31) = Cell{'Z', 0x70};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[4;11H\x1b[20X\x1b[20CZ");
+  // A short run is cheaper written out.
+  for (int c = 11; c <= 14; ++c) s.at(5, c) = Cell{' ', 0x70};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;11H    ");
+
+  // A full repaint clears in the commonest blank colour and skips those cells.
+  Renderer fresh;
+  fresh.erase = true;
+  const std::string first = RenderFrame(fresh, Filled(' ', 0x17), CursorState{});
+  EXPECT_EQ(first, "\x1b[?25l\x1b[0;37;44m\x1b[H\x1b[2J");
+  // Without the terminal's promise to erase in colour, blanks are written.
+  Renderer plain;
+  EXPECT_GT(RenderFrame(plain, Filled(' ', 0x17), CursorState{}).size(), 2000u);
+}
+
+TEST(Renderer, WithoutUtf8FramesUseTheTerminalsLineDrawingSet) {
+  ScreenImage s = Filled(' ', 0x07);
+  Renderer r;
+  UseLineDrawing(r);
+  RenderFrame(r, s, CursorState{});
+  const std::uint8_t box[] = {0xDA, 0xC4, 0xBF, 'a', 0xC9, 0xCD, 0xBB, 0xFB};
+  for (int i = 0; i < 8; ++i) s.at(2, 2 + i) = Cell{box[i], 0x07};
+  // Double lines take the single ones; a glyph the set lacks its ASCII look-alike.
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[2;2H\x1b(0lqk\x1b(Ba\x1b(0lqk\x1b(B" + std::string(1, Cp437ToAscii(0xFB)));
+  // A glyph the terminal's acsc leaves out is an ASCII look-alike as well.
+  r.acsMap['q'] = 0;
+  s.at(3, 2) = Cell{0xC4, 0x07};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;2H-");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "ui/terminal/display.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "ui/terminal/headless_screen.h"
@@ -24,9 +25,9 @@ void OpenDisplay(DisplayKind kind) {
       HeadlessReset();
       break;
     case DisplayKind::Terminal:
-      if (!OpenTerminal()) {
+      if (std::string why; !OpenTerminal(why)) {
         display.kind = DisplayKind::Headless;
-        KitFatal("Tallyhold needs a terminal to run in");
+        KitFatal(why);
       }
       break;
   }

@@ -17,6 +17,72 @@ constexpr std::uint32_t kVgaRgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0
                                        0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                        0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
+// The xterm 256-colour palette: a 6 x 6 x 6 cube from 16, a grey ramp from 232.
+constexpr int kCubeLevel[6] = {0, 95, 135, 175, 215, 255};
+
+constexpr int Distance(std::uint32_t a, int r, int g, int b) {
+  const int dr = static_cast<int>((a >> 16) & 0xFF) - r;
+  const int dg = static_cast<int>((a >> 8) & 0xFF) - g;
+  const int db = static_cast<int>(a & 0xFF) - b;
+  return dr * dr + dg * dg + db * db;
+}
+
+constexpr int NearestEntry(std::uint32_t rgb) {
+  int best = 16, bestDistance = 1 << 30;
+  for (int i = 0; i < 216; ++i) {
+    const int d = Distance(rgb, kCubeLevel[i / 36], kCubeLevel[(i / 6) % 6], kCubeLevel[i % 6]);
+    if (d < bestDistance) best = 16 + i, bestDistance = d;
+  }
+  for (int i = 0; i < 24; ++i) {
+    const int v = 8 + 10 * i;
+    const int d = Distance(rgb, v, v, v);
+    if (d < bestDistance) best = 232 + i, bestDistance = d;
+  }
+  return best;
+}
+
+struct PaletteTable {
+  std::array<int, 16> entry{};
+  constexpr PaletteTable() {
+    for (int i = 0; i < 16; ++i) entry[static_cast<std::size_t>(i)] = NearestEntry(kVgaRgb[i]);
+  }
+};
+constexpr PaletteTable kPalette;
+
+// Code page 437 glyphs the VT100 line-drawing set can show; double lines
+// become single ones there.
+char Vt100Of(std::uint8_t ch) {
+  switch (ch) {
+    case 0xC4: case 0xCD: return 'q';
+    case 0xB3: case 0xBA: return 'x';
+    case 0xDA: case 0xC9: case 0xD5: case 0xD6: return 'l';
+    case 0xBF: case 0xBB: case 0xB8: case 0xB7: return 'k';
+    case 0xC0: case 0xC8: case 0xD4: case 0xD3: return 'm';
+    case 0xD9: case 0xBC: case 0xBE: case 0xBD: return 'j';
+    case 0xC3: case 0xCC: case 0xC6: case 0xC7: return 't';
+    case 0xB4: case 0xB9: case 0xB5: case 0xB6: return 'u';
+    case 0xC2: case 0xCB: case 0xD1: case 0xD2: return 'w';
+    case 0xC1: case 0xCA: case 0xCF: case 0xD0: return 'v';
+    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return 'n';
+    case 0xB0: return 'h';
+    case 0xB1: case 0xB2: return 'a';
+    case 0xDB: return '0';
+    case 0xF8: return 'f';
+    case 0xF1: return 'g';
+    case 0xF3: return 'y';
+    case 0xF2: return 'z';
+    case 0xE3: return '{';
+    case 0x9C: return '}';
+    case 0xF9: case 0xFA: return '~';
+    case 0x04: return '`';
+    case 0x18: return '-';
+    case 0x19: return '.';
+    case 0x1A: return '+';
+    case 0x1B: return ',';
+    default: return 0;
+  }
+}
+
 struct GlyphTable {
   std::array<std::string, 256> utf8;
   std::array<std::string, 256> ascii;
@@ -59,7 +125,15 @@ struct Output {
   int fade;         // 100 unless direct colour dims the picture
   int pen = -1;     // attribute the terminal draws with now; -1 unknown
   Position at;
+  bool acs = false;  // the line-drawing set is switched in
 };
+
+// The terminal's own character for a cell drawn from the line-drawing set; 0 when plain.
+char AcsOf(const Renderer& r, std::uint8_t ch) {
+  if (r.utf8 || r.acsOn.empty()) return 0;
+  const char vt = Vt100Of(ch);
+  return vt == 0 ? 0 : r.acsMap[static_cast<std::size_t>(vt)];
+}
 
 void AppendColour(Output& o, bool background, int pcColour) {
   if (o.fade < 100) {
@@ -70,6 +144,11 @@ void AppendColour(Output& o, bool background, int pcColour) {
     AppendNumber(o.out, static_cast<int>(((rgb >> 8) & 0xFF) * o.fade / 100));
     o.out.push_back(';');
     AppendNumber(o.out, static_cast<int>((rgb & 0xFF) * o.fade / 100));
+    return;
+  }
+  if (o.r.colours >= 256) {
+    o.out += background ? "48;5;" : "38;5;";
+    AppendNumber(o.out, kPalette.entry[static_cast<std::size_t>(pcColour & 15)]);
     return;
   }
   int ansi = kAnsiOfPc[pcColour & 7];
@@ -100,7 +179,7 @@ void SetPen(Output& o, int attr) {
     if ((o.pen & 0x0F) != fg) {
       // The Linux console takes 90-97 as bold: leaving a bright colour
       // needs normal intensity again.
-      if ((o.pen & 0x08) && !(fg & 0x08) && o.fade >= 100) {
+      if ((o.pen & 0x08) && !(fg & 0x08) && o.fade >= 100 && o.r.colours < 256) {
         sep();
         o.out += "22";
       }
@@ -160,7 +239,7 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
     int rewrite = 0;
     for (int c = o.at.col; c < col && rewrite < best; ++c) {
       const Cell& cell = back.at(row, c);
-      if (cell.attr != o.pen) {
+      if (cell.attr != o.pen || (AcsOf(o.r, cell.ch) != 0) != o.acs) {
         rewrite = best;
         break;
       }
@@ -181,14 +260,60 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
       o.out.push_back('C');
       break;
     case Rewrite:
-      for (int c = o.at.col; c < col; ++c) o.out += GlyphOf(o.r, back.at(row, c).ch);
+      for (int c = o.at.col; c < col; ++c) {
+        const std::uint8_t ch = back.at(row, c).ch;
+        const char acs = AcsOf(o.r, ch);
+        if (acs != 0)
+          o.out.push_back(acs);
+        else
+          o.out += GlyphOf(o.r, ch);
+      }
       break;
     case NewLine: o.out += "\r\n"; break;
   }
   o.at = {row, col};
 }
 
+void PutGlyph(Output& o, std::uint8_t ch) {
+  const char acs = AcsOf(o.r, ch);
+  if ((acs != 0) != o.acs) {
+    o.out += acs != 0 ? o.r.acsOn : o.r.acsOff;
+    o.acs = acs != 0;
+  }
+  if (acs != 0)
+    o.out.push_back(acs);
+  else
+    o.out += GlyphOf(o.r, ch);
+}
+
+// Blanks of one attribute from (row, col) on.
+int BlankRun(const ScreenImage& back, int row, int col) {
+  const Cell& first = back.at(row, col);
+  if (first.ch != ' ') return 0;
+  int n = 0;
+  while (col + n <= kScreenCols && back.at(row, col + n) == first) ++n;
+  return n;
+}
+
+// Erasing beats writing blanks from this many on (the cursor may have to
+// skip the run afterwards).
+constexpr int kEraseCharsFrom = 9;
+constexpr int kEraseLineFrom = 4;
+
+// The attribute most blanks have: a full repaint clears the screen in it.
+int CommonBlankAttr(const ScreenImage& back) {
+  std::array<int, 256> count{};
+  for (const Cell& c : back.cells)
+    if (c.ch == ' ') ++count[c.attr];
+  int best = 0x07;
+  for (int a = 0; a < 256; ++a)
+    if (count[static_cast<std::size_t>(a)] > count[static_cast<std::size_t>(best)]) best = a;
+  return best;
+}
+
 }  // namespace
+
+int PaletteEntryOf(int pcColour) { return kPalette.entry[static_cast<std::size_t>(pcColour & 15)]; }
 
 std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState& cursor) {
   std::string out;
@@ -212,19 +337,51 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
   // Hide first, so that a cursor about to vanish does not run over the cells.
   if (!want.visible && (!cursorKnown || r.cursor.visible)) out += "\x1b[?25l";
 
+  // What the screen holds where a full repaint cleared it.
+  Cell cleared{' ', 0};
+  bool clearedKnown = false;
   if (full) {
-    out += "\x1b[0m\x1b[H\x1b[2J";
+    if (!r.erase) out += "\x1b[0m";  // else the pen below starts with a reset
+    if (r.erase) {
+      cleared.attr = static_cast<std::uint8_t>(CommonBlankAttr(back));
+      SetPen(o, cleared.attr);
+      clearedKnown = true;
+    }
+    out += "\x1b[H\x1b[2J";
+    if (!r.acsOn.empty()) out += r.acsOff;
     o.at = {1, 1};
   }
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& cell = back.at(row, col);
-      if (!everyCell && cell == r.front.at(row, col)) continue;
+      if (full ? (clearedKnown && cell == cleared) : (!everyCell && cell == r.front.at(row, col)))
+        continue;
+      if (r.erase) {
+        const int run = BlankRun(back, row, col);
+        const bool toEnd = col + run > kScreenCols;
+        if ((toEnd && run >= kEraseLineFrom) || run >= kEraseCharsFrom) {
+          MoveTo(o, back, row, col);
+          SetPen(o, cell.attr);
+          if (toEnd) {
+            out += "\x1b[K";
+          } else {
+            out += "\x1b[";
+            AppendNumber(out, run);
+            out.push_back('X');
+          }
+          col += run - 1;  // the cursor stays where the erase began
+          continue;
+        }
+      }
       MoveTo(o, back, row, col);
       SetPen(o, cell.attr);
-      out += GlyphOf(r, cell.ch);
+      PutGlyph(o, cell.ch);
       o.at.col = col + 1;
     }
+  }
+  if (o.acs) {
+    out += r.acsOff;
+    o.acs = false;
   }
 
   if (want.visible) {

@@ -1,6 +1,7 @@
 #pragma once
 // Turns frames into terminal output: keeps the frame the terminal shows and
 // sends only the cells that changed, with colour codes only where they change.
+#include <array>
 #include <string>
 
 #include "ui/terminal/cell.h"
@@ -15,6 +16,14 @@ struct Renderer {
   int fadePercent = 100;   // direct-colour dimming; 100 = the 16 colours as they are
   bool directColour = false;
   bool cursorShapes = true;  // the terminal takes DECSCUSR (the Linux console does not)
+  // 256: each PC colour as its nearest entry of the 256-colour palette, so
+  // that the terminal's theme cannot change it; else the 16 ANSI colours.
+  int colours = 16;
+  bool erase = false;  // erasing fills with the pen's background (terminfo bce)
+  // Without UTF-8: the terminal's line-drawing set (terminfo smacs, rmacs,
+  // acsc: VT100 character to the terminal's own, 0 where it has none).
+  std::string acsOn, acsOff;
+  std::array<char, 128> acsMap{};
   int shownFadePercent = 100;  // the fade the terminal's cells were drawn with
   // The terminal's drawing state after the last frame: attribute (-1 unknown)
   // and cursor position (row 0 unknown, column 81 past the last column).
@@ -25,5 +34,7 @@ struct Renderer {
 // Output that brings the terminal from r.front to `back`; updates r.
 std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState& cursor);
 void InvalidateFrame(Renderer& r);
+// The 256-colour palette entry drawn for a PC colour (0-15).
+int PaletteEntryOf(int pcColour);
 
 }  // namespace tally

@@ -31,13 +31,19 @@ constexpr std::string_view kNotice = "enlarge the terminal to 80 x 25";
 constexpr int kProbeWaitMs = 300;
 // How long start-up waits for the terminal to follow a resize request.
 constexpr int kResizeWaitMs = 150;
+// Quit's longest wait for the device-attributes answer that ends the drain.
+constexpr int kDrainAnswerMs = 100;
+// Quit's quiet time for terminals that did not answer the request at start.
+constexpr int kDrainQuietMs = 15;
 
 // Switched on at start: alternate screen, cursor off, mouse reports with SGR
 // coordinates (press, release, drag), Alt as an ESC prefix (saved first), then
 // the kitty keyboard query followed by a device attributes request, which
 // every terminal answers.
-constexpr std::string_view kEnterModes =
-    "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h\x1b[?u\x1b[c";
+constexpr std::string_view kModesOn =
+    "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+constexpr std::uint16_t kCtrlZ = 26;
 // kitty: disambiguate, event types, alternate keys, every key as an escape
 // code (bare modifiers included), associated text.
 constexpr std::string_view kKittyOn = "\x1b[>31u";
@@ -54,6 +60,7 @@ struct TerminalState {
   int in = STDIN_FILENO;
   int out = STDOUT_FILENO;
   termios saved{};
+  termios raw{};
   Renderer renderer;
   InputDecoder decoder;
   std::deque<InputEvent> queue;
@@ -70,6 +77,8 @@ struct TerminalState {
   bool hungUp = false;
   bool terminationDelivered = false;
   bool atexitInstalled = false;
+  bool answersDeviceAttributes = false;  // seen at start: Quit drains up to its answer
+  bool answersKitty = false;
   std::uint64_t bytesWritten = 0;
   struct sigaction previous[NSIG]{};
   // Shared with the signal handlers.
@@ -77,6 +86,8 @@ struct TerminalState {
   std::atomic<bool> kittyOn{false};
   std::atomic<int> terminateSignal{0};
   std::atomic<bool> resized{false};
+  std::atomic<bool> stopRequested{false};  // Ctrl-Z or SIGTSTP: give the terminal back and stop
+  std::atomic<bool> continued{false};      // SIGCONT: the terminal may have been changed meanwhile
 };
 
 TerminalState g;
@@ -112,6 +123,41 @@ void WriteRaw(std::string_view s) {
   }
 }
 
+// Throws away the reports the terminal sent before it saw the modes go off.
+// A terminal answers in order, so once the answer to a device-attributes
+// request sent after the modes arrives, every earlier report has arrived too.
+void DrainReports() {
+  char buf[256];
+  if (!g.answersDeviceAttributes) {
+    for (int i = 0; i < 20; ++i) {
+      pollfd pfd{g.in, POLLIN, 0};
+      if (poll(&pfd, 1, kDrainQuietMs) <= 0 || !(pfd.revents & POLLIN)) break;
+      if (read(g.in, buf, sizeof buf) <= 0) break;
+    }
+    return;
+  }
+  WriteRaw("\x1b[c");
+  // ESC [ ? parameters c, matched across reads.
+  int state = 0;
+  const std::uint64_t until = NowMs() + kDrainAnswerMs;
+  for (;;) {
+    const std::uint64_t now = NowMs();
+    if (now >= until) return;
+    pollfd pfd{g.in, POLLIN, 0};
+    if (poll(&pfd, 1, static_cast<int>(until - now)) <= 0 || !(pfd.revents & POLLIN)) return;
+    const ssize_t n = read(g.in, buf, sizeof buf);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+      const char c = buf[i];
+      if (c == '\x1b') state = 1;
+      else if (state == 1) state = c == '[' ? 2 : 0;
+      else if (state == 2) state = c == '?' ? 3 : 0;
+      else if (state == 3 && c == 'c') return;
+      else if (state == 3 && !((c >= '0' && c <= '9') || c == ';')) state = 0;
+    }
+  }
+}
+
 // Puts the terminal back as it was: keyboard and mouse modes off, input that
 // was already on its way thrown away, then colours, cursor, the normal
 // screen, and the line discipline last (restoring it first lets late mouse
@@ -122,15 +168,7 @@ void RestoreTerminal(bool gentle) {
   if (g.kittyOn.exchange(false)) WriteRaw(kKittyOff);
   WriteRaw(kModesOff);
   tcdrain(g.out);
-  if (gentle) {
-    // Reports the terminal sent before it saw the modes go off.
-    char buf[256];
-    for (int i = 0; i < 20; ++i) {
-      pollfd pfd{g.in, POLLIN, 0};
-      if (poll(&pfd, 1, 15) <= 0 || !(pfd.revents & POLLIN)) break;
-      if (read(g.in, buf, sizeof buf) <= 0) break;
-    }
-  }
+  if (gentle) DrainReports();
   tcflush(g.in, TCIFLUSH);
   WriteRaw(g.cursorShapes ? kLeaveScreenShape : kLeaveScreen);
   tcdrain(g.out);
@@ -177,6 +215,20 @@ void OnCrash(int sig, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
+void OnStop(int) {
+  int saved = errno;
+  g.stopRequested = true;
+  Wake();
+  errno = saved;
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  g.continued = true;
+  Wake();
+  errno = saved;
+}
+
 void AtExitRestore() { RestoreTerminal(false); }
 
 void InstallHandlers() {
@@ -185,6 +237,10 @@ void InstallHandlers() {
   sa.sa_handler = OnResize;
   sa.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &sa, &g.previous[SIGWINCH]);
+  sa.sa_handler = OnStop;
+  sigaction(SIGTSTP, &sa, &g.previous[SIGTSTP]);
+  sa.sa_handler = OnContinue;
+  sigaction(SIGCONT, &sa, &g.previous[SIGCONT]);
   sa.sa_handler = OnTerminate;
   for (int sig : kTerminationSignals) sigaction(sig, &sa, &g.previous[sig]);
   struct sigaction crash{};
@@ -196,6 +252,8 @@ void InstallHandlers() {
 
 void RemoveHandlers() {
   sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
+  sigaction(SIGTSTP, &g.previous[SIGTSTP], nullptr);
+  sigaction(SIGCONT, &g.previous[SIGCONT], nullptr);
   for (int sig : kTerminationSignals) sigaction(sig, &g.previous[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &g.previous[sig], nullptr);
 }
@@ -220,7 +278,15 @@ bool LocaleIsUtf8() {
   return utf8;
 }
 
-int TerminfoColours();  // at the end of this file: terminfo's header defines many macros
+// What terminfo says of the terminal named by TERM.
+struct TerminfoFacts {
+  bool found = false;    // an entry exists
+  bool canMove = false;  // it can address the cursor
+  int colours = -1;
+  bool erase = false;    // erases in the pen's colour with the sequences the renderer sends
+  std::string acsOn, acsOff, acsc;
+};
+TerminfoFacts ReadTerminfo();  // at the end of this file: terminfo's header defines many macros
 
 void ReadSize() {
   winsize ws{};
@@ -235,14 +301,28 @@ void ReadSize() {
 
 bool SizeTooSmall() { return g.rows < kScreenRows || g.cols < kScreenCols; }
 
+// The notice says what is wrong and how to mend it, centred, one line per
+// row, each cut to the terminal's width.
 void ShowNotice() {
+  std::vector<std::string> lines = {std::string(kNotice)};
+  std::string now = "it is " + std::to_string(g.cols) + " x " + std::to_string(g.rows) + " now: make the window";
+  const int rowsShort = kScreenRows - g.rows, colsShort = kScreenCols - g.cols;
+  if (rowsShort > 0) now += rowsShort == 1 ? " one row taller" : " " + std::to_string(rowsShort) + " rows taller";
+  if (rowsShort > 0 && colsShort > 0) now += " and";
+  if (colsShort > 0) now += " " + std::to_string(colsShort) + (colsShort == 1 ? " column wider" : " columns wider");
+  lines.push_back(now);
+  lines.emplace_back("(xterm: start it with -geometry 80x25)");
   std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  std::string_view text = kNotice;
-  if (static_cast<int>(text.size()) > g.cols) text = text.substr(0, static_cast<std::size_t>(g.cols));
-  int row = (g.rows + 1) / 2;
-  int col = (g.cols - static_cast<int>(text.size())) / 2 + 1;
-  s += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
-  s += text;
+  const int first = (g.rows + 1) / 2 - 1 < 1 ? 1 : (g.rows + 1) / 2 - 1;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const int row = first + static_cast<int>(i);
+    if (row > g.rows) break;
+    std::string_view text = lines[i];
+    if (static_cast<int>(text.size()) > g.cols) text = text.substr(0, static_cast<std::size_t>(g.cols));
+    const int col = (g.cols - static_cast<int>(text.size())) / 2 + 1;
+    s += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+    s += text;
+  }
   WriteRaw(s);
   InvalidateFrame(g.renderer);
 }
@@ -267,8 +347,42 @@ void Enqueue(const std::vector<InputEvent>& events) {
     // While the notice is up the program's screen cannot be seen, so its
     // keys and clicks would act blind.
     if (g.tooSmall && (e.kind == InputKind::Key || e.kind == InputKind::Mouse)) continue;
+    // The terminal is raw, so Ctrl-Z reaches us as a key: do what the line
+    // discipline would have done.
+    if (e.kind == InputKind::Key && e.key == kCtrlZ && (e.mods & ~mods::Ctrl) == 0) {
+      g.stopRequested = true;
+      continue;
+    }
     g.queue.push_back(e);
   }
+}
+
+// The modes the program runs in, again after a stop: the terminal (or the
+// shell) may have reset any of them meanwhile.
+void ApplyModes() {
+  tcsetattr(g.in, TCSANOW, &g.raw);
+  g.restored = false;
+  WriteRaw(kModesOn);
+  if (g.answersKitty) {
+    g.kittyOn = true;
+    WriteRaw(kKittyOn);
+  }
+}
+
+// Gives the terminal back and stops as SIGTSTP would; on continuing, takes
+// the terminal again and repaints it whole.
+void Suspend() {
+  RestoreTerminal(true);
+  struct sigaction dfl{};
+  struct sigaction ours{};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &dfl, &ours);
+  raise(SIGTSTP);  // stops here until continued (discarded where no shell can continue us)
+  sigaction(SIGTSTP, &ours, nullptr);
+  g.continued = false;
+  ApplyModes();
+  HandleResize();
 }
 
 void RequestTermination() {
@@ -288,6 +402,10 @@ void WaitOnce(int waitMs) {
     while (read(g.wakePipe[0], buf, sizeof buf) > 0) {
     }
   }
+  if (g.continued.exchange(false) && !g.stopRequested) {
+    ApplyModes();
+    HandleResize();
+  }
   if (g.resized.exchange(false)) HandleResize();
   if (r > 0 && count == 2 && fds[1].revents) {
     std::uint8_t buf[4096];
@@ -302,6 +420,7 @@ void WaitOnce(int waitMs) {
   }
   FlushInput(g.decoder, now, g.scratch);
   Enqueue(g.scratch);
+  if (g.stopRequested.exchange(false) && !g.hungUp) Suspend();
 }
 
 void ProbeKeyboard() {
@@ -311,7 +430,9 @@ void ProbeKeyboard() {
     if (now >= until) break;
     WaitOnce(static_cast<int>(until - now));
   }
+  g.answersDeviceAttributes = g.decoder.deviceAttributesSeen;
   // The kitty answer comes before the device attributes when the protocol is there.
+  g.answersKitty = g.decoder.kittyReplySeen;
   if (g.decoder.kittyReplySeen) {
     g.kittyOn = true;
     WriteRaw(kKittyOn);
@@ -331,16 +452,24 @@ void WaitForResize() {
 
 }  // namespace
 
-bool OpenTerminal() {
+bool OpenTerminal(std::string& why) {
+  why = "Tallyhold needs a terminal to run in";
   if (g.open) return true;
   if (!isatty(g.in) || !isatty(g.out)) return false;
   if (tcgetattr(g.in, &g.saved) != 0) return false;
-  if (pipe2(g.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
 
   bool utf8 = LocaleIsUtf8();
-  int colours = TerminfoColours();
+  const TerminfoFacts facts = ReadTerminfo();
+  if (!facts.found || !facts.canMove) {
+    const char* term = std::getenv("TERM");
+    why = std::string("Tallyhold cannot draw its screen in this terminal (TERM=") +
+          (term != nullptr ? term : "") +
+          "): it needs one that can move the cursor, such as xterm, the Linux console, tmux or screen.";
+    return false;
+  }
+  int colours = facts.colours;
   // Bright colours 90-97 are near universal, so eight terminfo colours
-  // already mean sixteen; an unknown terminal is taken to be a colour one.
+  // already mean sixteen.
   g.sixteenColours = colours < 0 || colours >= 8;
   const char* colorterm = std::getenv("COLORTERM");
   g.directColour = colorterm != nullptr &&
@@ -352,6 +481,17 @@ bool OpenTerminal() {
   g.renderer.utf8 = utf8;
   g.renderer.directColour = g.directColour;
   g.renderer.cursorShapes = g.cursorShapes;
+  g.renderer.colours = colours >= 256 ? 256 : 16;
+  g.renderer.erase = facts.erase;
+  if (!utf8 && !facts.acsOn.empty() && !facts.acsOff.empty()) {
+    g.renderer.acsOn = facts.acsOn;
+    g.renderer.acsOff = facts.acsOff;
+    for (std::size_t i = 0; i + 1 < facts.acsc.size(); i += 2) {
+      const auto vt = static_cast<unsigned char>(facts.acsc[i]);
+      if (vt < 128) g.renderer.acsMap[vt] = facts.acsc[i + 1];
+    }
+  }
+  if (pipe2(g.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
   g.decoder = InputDecoder{};
   g.decoder.utf8 = utf8;
   g.queue.clear();
@@ -361,8 +501,13 @@ bool OpenTerminal() {
   g.terminateSignal = 0;
   g.resized = false;
   g.kittyOn = false;
+  g.stopRequested = false;
+  g.continued = false;
+  g.answersKitty = false;
+  g.answersDeviceAttributes = false;
 
-  termios raw = g.saved;
+  termios& raw = g.raw;
+  raw = g.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -383,7 +528,8 @@ bool OpenTerminal() {
     CloseTerminal();
     return false;
   }
-  WriteRaw(kEnterModes);
+  WriteRaw(kModesOn);
+  WriteRaw(kKeyboardQuery);
   ProbeKeyboard();
 
   ReadSize();
@@ -470,12 +616,23 @@ bool TerminationRequested() { return g.terminateSignal != 0; }
 
 namespace tally {
 namespace {
-int TerminfoColours() {
+TerminfoFacts ReadTerminfo() {
+  TerminfoFacts f;
   int err = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return -1;
-  int colours = tigetnum(const_cast<char*>("colors"));
+  if (setupterm(nullptr, STDOUT_FILENO, &err) != OK) return f;
+  f.found = true;
+  auto text = [](const char* name) -> std::string {
+    const char* v = tigetstr(const_cast<char*>(name));
+    return v == nullptr || v == reinterpret_cast<const char*>(-1) ? std::string() : std::string(v);
+  };
+  f.canMove = !text("cup").empty() && tigetflag(const_cast<char*>("hc")) <= 0;
+  f.colours = tigetnum(const_cast<char*>("colors"));
+  f.erase = tigetflag(const_cast<char*>("bce")) > 0 && text("ech") == "\x1b[%p1%dX" && text("el") == "\x1b[K";
+  f.acsOn = text("smacs");
+  f.acsOff = text("rmacs");
+  f.acsc = text("acsc");
   del_curterm(cur_term);
-  return colours;
+  return f;
 }
 }  // namespace
 }  // namespace tally

@@ -3,14 +3,16 @@
 // the kitty keyboard protocol when answered; restored on every way out,
 // signals included.
 #include <cstdint>
+#include <string>
 
 #include "ui/terminal/cell.h"
 #include "ui/terminal/input_event.h"
 
 namespace tally {
 
-// False when standard input or output is not a terminal.
-bool OpenTerminal();
+// False, with the reason in `why`, when standard input or output is not a
+// terminal or the terminal cannot move its cursor; the terminal is untouched then.
+bool OpenTerminal(std::string& why);
 void CloseTerminal();  // idempotent and async-signal-safe in its restore part
 void PresentTerminal(const ScreenImage& frame, const CursorState& cursor);
 bool PollTerminal(InputEvent& out, int timeoutMs);

@@ -273,12 +273,23 @@ PtyCell CellAt(const PtyTerminal& t, int row, int col) {
             c.rgb.blue;
     }
   };
-  colour(cell.fg, out.fg, out.fgRgb);
-  colour(cell.bg, out.bg, out.bgRgb);
+  colour(cell.fg, out.fgIndex, out.fgRgb);
+  colour(cell.bg, out.bgIndex, out.bgRgb);
+  out.fg = AnsiOfPaletteEntry(out.fgIndex);
+  out.bg = AnsiOfPaletteEntry(out.bgIndex);
   out.blink = cell.attrs.blink;
   out.bold = cell.attrs.bold;
   out.reverse = cell.attrs.reverse;
   return out;
+}
+
+int AnsiOfPaletteEntry(int index) {
+  // The entries of the 256-colour palette that stand for the PC colours.
+  static constexpr int kEntries[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  static constexpr int kAnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  for (int pc = 0; pc < 16; ++pc)
+    if (kEntries[pc] == index) return kAnsiOfPc[pc];
+  return index;
 }
 
 bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs) {

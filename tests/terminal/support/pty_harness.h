@@ -49,7 +49,10 @@ struct PtyTerminal {
 
 struct PtyCell {
   std::string text;  // UTF-8, " " for an empty cell
-  int fg = -1, bg = -1;  // palette index; -1 default colour, -2 direct colour
+  // The ANSI colour the cell shows: the 256-colour entries that stand for
+  // the PC colours count as their ANSI numbers; -1 default colour, -2 direct.
+  int fg = -1, bg = -1;
+  int fgIndex = -1, bgIndex = -1;  // the palette entry as sent
   std::uint32_t fgRgb = 0, bgRgb = 0;
   bool blink = false;
   bool bold = false;
@@ -81,6 +84,8 @@ bool WaitForQuiet(PtyTerminal& t, int quietMs = 30, int timeoutMs = 3000);
 std::string RowText(const PtyTerminal& t, int row);  // 1-based, UTF-8, trailing blanks kept
 std::string ScreenText(const PtyTerminal& t);        // rows joined by '\n'
 PtyCell CellAt(const PtyTerminal& t, int row, int col);
+// The ANSI number of a PC colour's 256-colour entry; other indices as they are.
+int AnsiOfPaletteEntry(int index);
 
 void ResizePty(PtyTerminal& t, int rows, int cols);
 void SignalPty(PtyTerminal& t, int sig);
