@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -375,6 +376,10 @@ TEST_F(ShellTerminal, OneRowShortAsksToGrowAndRedrawsFullyOnceLargeEnough) {
   EXPECT_GE(t.resizeRequests, 1);
   EXPECT_NE(t.output.find("\x1b[8;25;80t"), std::string::npos);
   EXPECT_EQ(ScreenText(t).find(kMonitorQuestion), std::string::npos);
+  // The size it has, the size it needs, and how to get there.
+  EXPECT_NE(ScreenText(t).find("it is 80 x 24 now: make the window one row taller"), std::string::npos)
+      << ScreenText(t);
+  EXPECT_NE(ScreenText(t).find("(xterm: start it with -geometry 80x25)"), std::string::npos);
 
   ResizePty(t, 25, 80);
   ASSERT_NO_FATAL_FAILURE(AnswerMonitorQuestion('c'));
@@ -446,6 +451,97 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedBySignal,
                                            SignalCase{"TermInTheQuitQuestion", SIGTERM, "quit"},
                                            SignalCase{"TermInTheOptionsMenu", SIGTERM, "options"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct QuitDrainCase {
+  const char* name;
+  bool answersAtStart, answersAtQuit;
+};
+
+void PrintTo(const QuitDrainCase& c, std::ostream* os) { *os << c.name; }
+
+class QuitWhileTheMouseMoves : public ShellTerminal, public ::testing::WithParamInterface<QuitDrainCase> {};
+
+// A click sent with the last key, and reports the terminal sent just before
+// it saw mouse reporting go off, are read and thrown away before the line
+// discipline is restored: nothing is echoed into the shell. A terminal that
+// does not answer the device-attributes request costs a short wait only.
+TEST_P(QuitWhileTheMouseMoves, NoReportReachesTheShell) {
+  CopyResources();
+  t.answerDeviceAttributes = GetParam().answersAtStart;
+  ASSERT_NO_FATAL_FAILURE(ToMainMenuOfAFirstStart());
+  t.answerDeviceAttributes = GetParam().answersAtQuit;
+  TypeChar(t, 'q');
+  ASSERT_TRUE(WaitForText(t, kQuitQuestion, kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitForQuiet(t));
+  t.reportsInFlight = "\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;5m";
+  const auto start = std::chrono::steady_clock::now();
+  TypeBytes(t, "y\x1b[<0;40;12M\x1b[<0;40;12m");
+  ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(ms, 1000) << "took " << ms << " ms to end";
+  EXPECT_TRUE(t.reportsInFlight.empty()) << "mouse reporting was never switched off";
+  EXPECT_EQ(ScreenText(t).find("[<"), std::string::npos) << ScreenText(t);
+  EXPECT_EQ(TrailerText().substr(5, 3), "001");
+}
+
+INSTANTIATE_TEST_SUITE_P(Quit, QuitWhileTheMouseMoves,
+                         ::testing::Values(QuitDrainCase{"Answers", true, true},
+                                           QuitDrainCase{"NeverAnswers", false, false},
+                                           QuitDrainCase{"StopsAnswering", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Ctrl-Z in the main menu stops the program the way a shell expects, with the
+// terminal given back; fg brings the whole screen back and keys work again.
+TEST_F(ShellTerminal, CtrlZThenFgRestoresAndRepaints) {
+  CopyResources();
+  ASSERT_TRUE(StartInPty(t, {"/bin/bash", "--norc", "--noprofile", "-i"}, dir.path(), 25, 80,
+                         {"PS1=$ ", "HISTFILE=/dev/null"}));
+  ASSERT_TRUE(WaitForText(t, "$ ", kWaitMs)) << ScreenText(t);
+  TypeText(t, "./tally /C\r");
+  ASSERT_NO_FATAL_FAILURE(PassOpening());
+  const std::string menu = ScreenWithoutClock(t);
+
+  TypeBytes(t, "\x1a");
+  ASSERT_TRUE(WaitForText(t, "Stopped", kWaitMs)) << ScreenText(t);
+  EXPECT_FALSE(t.altScreen);
+  EXPECT_EQ(t.mouseMode, 0);
+  EXPECT_TRUE(t.cursorVisible);
+
+  TypeText(t, "fg\r");
+  ASSERT_TRUE(WaitForRowText(t, 25, kMenuStatus, kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitForQuiet(t, 50));
+  EXPECT_TRUE(t.altScreen);
+  EXPECT_NE(t.mouseMode, 0);
+  EXPECT_EQ(ScreenWithoutClock(t), menu);
+
+  TypeChar(t, 'q');
+  ASSERT_TRUE(WaitForText(t, kQuitQuestion, kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitForQuiet(t));
+  TypeChar(t, 'y');
+  ASSERT_TRUE(WaitForText(t, "$ ", kWaitMs));
+  TypeText(t, "echo status=$?; exit\r");
+  ASSERT_TRUE(WaitForExit(t, kWaitMs)) << ScreenText(t);
+  EXPECT_NE(ScreenText(t).find("status=0"), std::string::npos) << ScreenText(t);
+  EXPECT_EQ(TrailerText().substr(5, 3), "001");
+}
+
+// A terminal that cannot place the cursor gets one line and exit status 1,
+// and not a single control sequence.
+TEST_F(ShellTerminal, DumbTerminalGetsAMessageAndNothingElse) {
+  CopyResources();
+  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+    PtyTerminal dumb;
+    ASSERT_TRUE(StartInPty(dumb, {exe}, dir.path(), 25, 80, {term}));
+    ASSERT_TRUE(WaitForExit(dumb, kWaitMs)) << term;
+    ASSERT_TRUE(WIFEXITED(dumb.status)) << term;
+    EXPECT_EQ(WEXITSTATUS(dumb.status), 1) << term;
+    EXPECT_NE(dumb.output.find("it needs one that can move the cursor"), std::string::npos) << dumb.output;
+    EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << term << ": " << dumb.output;
+    EXPECT_EQ(std::count(dumb.output.begin(), dumb.output.end(), '\n'), 1) << dumb.output;
+  }
+  EXPECT_EQ(TrailerText(), kDelivered);
+}
 
 // The terminal window is closed under the running program.
 TEST_F(ShellTerminal, ClosingTheTerminalEndsTheProgramWithoutWritingSettings) {

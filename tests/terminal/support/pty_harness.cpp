@@ -46,10 +46,14 @@ void WriteToProgram(PtyTerminal& t, const char* bytes, std::size_t len) {
 // libvterm's answers (device attributes, keys from its encoder) go to the program.
 void OnVtermOutput(const char* s, std::size_t len, void* user) {
   auto& t = *static_cast<PtyTerminal*>(user);
-  if (t.collecting)
+  if (t.collecting) {
     t.typed.append(s, len);
-  else
-    WriteToProgram(t, s, len);
+    return;
+  }
+  const std::string_view answer(s, len);
+  if (!t.answerDeviceAttributes && answer.size() > 3 && answer.substr(0, 3) == "\x1b[?" && answer.back() == 'c')
+    return;
+  WriteToProgram(t, s, len);
 }
 
 int OnSetTermProp(VTermProp prop, VTermValue* val, void* user) {
@@ -177,6 +181,11 @@ bool PumpPty(PtyTerminal& t, int waitMs) {
     if (n > 0) {
       got = true;
       t.output.append(buf, static_cast<std::size_t>(n));
+      if (!t.reportsInFlight.empty() &&
+          std::string_view(buf, static_cast<std::size_t>(n)).find("\x1b[?1000l") != std::string_view::npos) {
+        WriteToProgram(t, t.reportsInFlight.data(), t.reportsInFlight.size());
+        t.reportsInFlight.clear();
+      }
       vterm_input_write(t.vt, buf, static_cast<std::size_t>(n));
       continue;
     }

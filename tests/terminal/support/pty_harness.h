@@ -38,6 +38,12 @@ struct PtyTerminal {
   int resizeRequests = 0;
   int pendingRows = 0, pendingCols = 0;
 
+  // Answer device-attributes requests (libvterm does); false: a terminal that never does.
+  bool answerDeviceAttributes = true;
+  // Sent to the program the moment it switches mouse reporting off, before
+  // anything the terminal answers after that: reports already on their way.
+  std::string reportsInFlight;
+
   bool collecting = false;  // keyboard bytes gathered for one write
   std::string typed;
 
