@@ -98,6 +98,10 @@ TEST_F(DialogBoxTest, LayoutFollowsTheWidthAndGapRules) {
     const int msgCol = left + 1 + (inside - static_cast<int>(c.message.size())) / 2;
     EXPECT_EQ(TextAt(top + 2, msgCol, static_cast<int>(c.message.size())), c.message);
     for (int col = left + 1; col <= left + inside; ++col) EXPECT_EQ(CharAt(top + 4, col), 196);
+    // ... joined to the frame by its tees.
+    EXPECT_EQ(CharAt(top + 4, left), 195);
+    EXPECT_EQ(CharAt(top + 4, left + c.width - 1), 180);
+    EXPECT_EQ(CharAt(top + 3, left), 179);
     for (const auto& [text, col] : c.buttonsAt)
       EXPECT_EQ(TextAt(top + 5, left + col, static_cast<int>(text.size())), text) << text;
     // Button 1 is the default, marked in the button colour, and holds the cursor;

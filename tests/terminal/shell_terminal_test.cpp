@@ -526,6 +526,48 @@ TEST_F(ShellTerminal, CtrlZThenFgRestoresAndRepaints) {
   EXPECT_EQ(TrailerText().substr(5, 3), "001");
 }
 
+// The Quit confirmation's frame and its separator, joined by tees: as UTF-8
+// glyphs, and without UTF-8 through the terminal's line-drawing set (libvterm
+// shows that set as the same box glyphs).
+TEST_F(ShellTerminal, QuitConfirmationFrameInUtf8AndWithoutIt) {
+  CopyResources();
+  for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
+    SCOPED_TRACE(lang);
+    PtyTerminal term;
+    ASSERT_TRUE(StartInPty(term, {exe, "/C"}, dir.path(), 25, 80, {lang}));
+    ASSERT_TRUE(WaitForText(term, kOpening, kWaitMs)) << ScreenText(term);
+    ASSERT_TRUE(WaitForQuiet(term));
+    TypeChar(term, 'x');
+    ASSERT_TRUE(WaitForText(term, "Quit", kWaitMs));
+    ASSERT_TRUE(WaitForQuiet(term, 50));
+    TypeChar(term, 'q');
+    ASSERT_TRUE(WaitForText(term, kQuitQuestion, kWaitMs)) << ScreenText(term);
+    ASSERT_TRUE(WaitForQuiet(term));
+    int row = 0;
+    for (int r = 1; r <= 25 && row == 0; ++r)
+      if (RowText(term, r).find(kQuitQuestion) != std::string::npos) row = r;
+    ASSERT_NE(row, 0);
+    int left = 0;
+    for (int c = 1; c <= 80 && left == 0; ++c)
+      if (CellAt(term, row, c).text == "\xE2\x94\x82") left = c;  // the frame's side
+    ASSERT_NE(left, 0) << RowText(term, row);
+    EXPECT_EQ(CellAt(term, row - 2, left).text, "\xE2\x94\x8C");  // top-left corner
+    EXPECT_EQ(CellAt(term, row + 2, left).text, "\xE2\x94\x9C");  // tee
+    EXPECT_EQ(CellAt(term, row + 2, left + 1).text, "\xE2\x94\x80");
+    EXPECT_EQ(CellAt(term, row + 2, left + 33).text, "\xE2\x94\xA4");  // the other tee
+    const bool utf8 = std::string(lang) == "LANG=C.UTF-8";
+    EXPECT_EQ(term.output.find("\x1b(0") != std::string::npos, !utf8);
+    const bool anyHighByte = std::any_of(term.output.begin(), term.output.end(),
+                                         [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+    EXPECT_EQ(anyHighByte, utf8);
+    TypeChar(term, 'n');
+    ASSERT_TRUE(WaitForQuiet(term, 50));
+    TypeBytes(term, "qy");
+    ASSERT_TRUE(WaitForExit(term, kWaitMs));
+    EXPECT_EQ(TerminalLeftRestored(term), "");
+  }
+}
+
 // A terminal that cannot place the cursor gets one line and exit status 1,
 // and not a single control sequence.
 TEST_F(ShellTerminal, DumbTerminalGetsAMessageAndNothingElse) {

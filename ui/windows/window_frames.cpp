@@ -100,6 +100,11 @@ void DrawBorder(ScreenImage& img, const Window& w) {
     Put(img, r, left, g.left, w.attr);
     Put(img, r, right, g.right, w.attr);
   }
+  // Tees exist for single and double side lines only.
+  if (const int r = top + 1 + w.teeRow - 1; w.teeRow > 0 && r < bottom && (g.left == 179 || g.left == 186)) {
+    Put(img, r, left, g.left == 179 ? 195 : 199, w.attr);
+    Put(img, r, right, g.right == 179 ? 180 : 182, w.attr);
+  }
   Put(img, top, left, g.tl, w.attr);
   Put(img, top, right, g.tr, w.attr);
   Put(img, bottom, left, g.bl, w.attr);
