@@ -187,6 +187,8 @@ TEST_F(EventsTest, EventWaitSleepsUntilTheNextThingDue) {
       {"clock shown", true, false, 0, 25, 750},
       {"date only: midnight", false, true, 0, 50, 1500},
       {"clock and an idle second share a wake-up", true, false, 18, 0, 1000},
+      {"an idle second after input waits for the clock's second", true, false, 18, 50, 1500},
+      {"an idle second without the clock", false, false, 18, 50, 989},
       {"a short idle timer", true, false, 1, 0, 55},
   };
   for (const Case& c : cases) {
@@ -200,7 +202,7 @@ TEST_F(EventsTest, EventWaitSleepsUntilTheNextThingDue) {
     if (c.idleTicks > 0) {
       EXPECT_EQ(GetEvent(0), event::Idle) << c.what;
       EXPECT_EQ(HeadlessClockMs(), static_cast<std::uint64_t>(c.expectWaitMs)) << c.what;
-      EXPECT_EQ(HeadlessFramesPresented(), 1) << c.what;
+      EXPECT_LE(HeadlessFramesPresented(), 3) << c.what;  // the clock's seconds on the way
       continue;
     }
     // Three seconds of virtual time pass with nothing scripted.

@@ -27,9 +27,8 @@ namespace {
 constexpr int kMaxHotKeys = 20;
 constexpr int kSliceMs = 50;  // between the Esc answers once termination is asked for
 constexpr double kTicksPerSecond = 18.2;
-// The idle timer counts in ticks; an idle event due less than one tick
-// before the clock's next second waits for it, so the two share one wake-up.
 constexpr int kTickMs = 55;
+constexpr int kTicksPerClockSecond = 18;
 constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
 
 struct StatusDisplay {
@@ -271,9 +270,12 @@ int GetEvent(int n) {
   if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
   std::uint64_t due = start + IdleMs(events.idleTicks);
-  if (const int status = StatusDueMs(); events.idleTicks > 0 && status >= 0) {
-    const std::uint64_t second = start + static_cast<std::uint64_t>(status);
-    if (due <= second && due + kTickMs > second) due = second;
+  // An idle timer of a second or more falls on the status clock's seconds,
+  // no earlier than a tick before it is due, so the two share one wake-up.
+  if (const int status = StatusDueMs(); events.clock.on && status >= 0 && events.idleTicks >= kTicksPerClockSecond) {
+    std::uint64_t second = start + static_cast<std::uint64_t>(status);
+    while (second + kTickMs < due) second += 1000;
+    due = second;
   }
   for (;;) {
     UpdateScreen();

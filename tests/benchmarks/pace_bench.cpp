@@ -1,0 +1,254 @@
+// The staged tally in a pseudo-terminal at a person's pace (keys 100 ms
+// apart): key to screen and bytes for a main-menu move and for a help page
+// opened and closed, the opening screen's first frame, the fade from the
+// opening screen to the main menu with direct colour, and what the idle
+// program costs over 10 s (wake-ups and CPU time) with the clock shown and
+// with nothing due.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+#include "tests/terminal/support/pty_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace tally::testing;
+
+constexpr int kWaitMs = 5000;
+constexpr int kPaceMs = 100;
+const std::string kOpening = "Press any key to continue";
+const std::string kMenuStatus = "ENTER=Select";
+
+struct Installation {
+  TempDir dir;
+  std::string exe;
+  bool ok = false;
+  Installation() {
+    std::error_code ec;
+    for (const char* name : {"tally", "TALLY.API", "TALLY.HLP"})
+      fs::copy_file(StageDir() / name, dir.path() / name, ec);
+    exe = (dir.path() / "tally").string();
+    ok = !ec && fs::exists(exe);
+  }
+};
+
+double MsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double Percentile95(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * 95 / 100)];
+}
+
+// Reads the program's output for ms without sending anything: a person's pause.
+void Pause(PtyTerminal& t, int ms) {
+  const auto start = Clock::now();
+  while (MsSince(start) < ms) PumpPty(t, 5);
+}
+
+// Writes the key, then waits for the first output and for the frame to end
+// (the program writes a frame in one write, so the first read nearly always
+// holds it). Returns the milliseconds to the first output; bytes gets the
+// frame's size.
+double KeyToScreen(PtyTerminal& t, const std::string& keys, std::size_t& bytes) {
+  const std::size_t before = t.output.size();
+  const auto start = Clock::now();
+  TypeBytes(t, keys);
+  while (t.output.size() == before && MsSince(start) < kWaitMs) PumpPty(t, 1);
+  const double ms = MsSince(start);
+  WaitForQuiet(t, 10);
+  bytes = t.output.size() - before;
+  return ms;
+}
+
+bool ToMainMenu(PtyTerminal& t, const Installation& install, const std::vector<std::string>& env = {}) {
+  return StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, env) &&
+         WaitForText(t, kOpening, kWaitMs) && WaitForQuiet(t) && (TypeChar(t, 'x'), true) &&
+         WaitForRowText(t, 25, kMenuStatus, kWaitMs) && WaitForText(t, "Quit", kWaitMs) &&
+         WaitForQuiet(t, 50);
+}
+
+void BM_MainMenuMove(benchmark::State& state) {
+  Installation install;
+  PtyTerminal t;
+  if (!install.ok || !ToMainMenu(t, install)) {
+    state.SkipWithError("no main menu");
+    return;
+  }
+  std::vector<double> ms, bytes;
+  bool down = true;
+  for (auto _ : state) {
+    Pause(t, kPaceMs);
+    std::size_t n = 0;
+    const double one = KeyToScreen(t, down ? "\x1b[B" : "\x1b[A", n);
+    down = !down;
+    ms.push_back(one);
+    bytes.push_back(static_cast<double>(n));
+    state.SetIterationTime(one / 1e3);
+  }
+  state.counters["median_ms"] = Median(ms);
+  state.counters["p95_ms"] = Percentile95(ms);
+  state.counters["bytes"] = Median(bytes);
+}
+BENCHMARK(BM_MainMenuMove)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
+
+void BM_HelpPageOpenAndClose(benchmark::State& state) {
+  Installation install;
+  PtyTerminal t;
+  if (!install.ok || !ToMainMenu(t, install)) {
+    state.SkipWithError("no main menu");
+    return;
+  }
+  std::vector<double> open, close, openBytes;
+  for (auto _ : state) {
+    Pause(t, kPaceMs);
+    std::size_t n = 0;
+    open.push_back(KeyToScreen(t, "\x1bOP", n));
+    openBytes.push_back(static_cast<double>(n));
+    if (!WaitForText(t, "Opens Home Inventory", kWaitMs)) {
+      state.SkipWithError("no help page");
+      return;
+    }
+    Pause(t, kPaceMs);
+    close.push_back(KeyToScreen(t, "\x1b", n));
+    WaitForQuiet(t, 30);  // a lone Esc is told from a sequence's start by a short wait
+    state.SetIterationTime((open.back() + close.back()) / 1e3);
+  }
+  state.counters["open_median_ms"] = Median(open);
+  state.counters["close_median_ms"] = Median(close);
+  state.counters["open_bytes"] = Median(openBytes);
+}
+BENCHMARK(BM_HelpPageOpenAndClose)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// The opening screen's first frame: its bytes, and the time from the spawn.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  Installation install;
+  if (!install.ok) {
+    state.SkipWithError("the staged tally is missing");
+    return;
+  }
+  std::vector<double> ms, bytes;
+  for (auto _ : state) {
+    PtyTerminal t;
+    const auto start = Clock::now();
+    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path()) || !WaitForText(t, kOpening, kWaitMs)) {
+      state.SkipWithError("no opening screen");
+      return;
+    }
+    ms.push_back(MsSince(start));
+    WaitForQuiet(t, 20);
+    // From the clear that starts the frame to the end of the output.
+    const std::size_t from = t.output.rfind("\x1b[2J");
+    bytes.push_back(static_cast<double>(from == std::string::npos ? t.output.size() : t.output.size() - from));
+    state.SetIterationTime(ms.back() / 1e3);
+  }
+  state.counters["median_ms"] = Median(ms);
+  state.counters["p95_ms"] = Percentile95(ms);
+  state.counters["first_frame_bytes"] = Median(bytes);
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// With direct colour the opening screen fades out and the main screen in.
+void BM_FadeToMainMenuTrueColour(benchmark::State& state) {
+  Installation install;
+  if (!install.ok) {
+    state.SkipWithError("the staged tally is missing");
+    return;
+  }
+  std::vector<double> ms, bytes;
+  for (auto _ : state) {
+    PtyTerminal t;
+    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, {"COLORTERM=truecolor"}) ||
+        !WaitForText(t, kOpening, kWaitMs) || !WaitForQuiet(t)) {
+      state.SkipWithError("no opening screen");
+      return;
+    }
+    const std::size_t before = t.output.size();
+    const auto start = Clock::now();
+    TypeChar(t, 'x');
+    if (!WaitForRowText(t, 25, kMenuStatus, kWaitMs) || !WaitForText(t, "Quit", kWaitMs)) {
+      state.SkipWithError("no main menu");
+      return;
+    }
+    ms.push_back(MsSince(start));
+    WaitForQuiet(t, 50);
+    bytes.push_back(static_cast<double>(t.output.size() - before));
+    state.SetIterationTime(ms.back() / 1e3);
+  }
+  state.counters["median_ms"] = Median(ms);
+  state.counters["bytes"] = Median(bytes);
+}
+BENCHMARK(BM_FadeToMainMenuTrueColour)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+struct ProcessCost {
+  long switches = 0;  // voluntary context switches: the process went to sleep and woke
+  double cpuMs = 0;
+};
+
+ProcessCost CostOf(pid_t pid) {
+  ProcessCost c;
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches = std::stol(line.substr(24));
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // Fields after the command's closing parenthesis: utime and stime are 14 and 15.
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int i = 3; i <= 15 && rest >> field; ++i)
+    if (i >= 14) ticks += std::stol(field);
+  c.cpuMs = static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return c;
+}
+
+void Idle(benchmark::State& state, bool clockShown) {
+  Installation install;
+  PtyTerminal t;
+  bool ready = false;
+  if (install.ok && clockShown) ready = ToMainMenu(t, install);
+  // A first start waits at the monitor question: nothing there is due.
+  if (install.ok && !clockShown)
+    ready = StartInPty(t, {install.exe}, install.dir.path()) && WaitForText(t, "Select Monitor Type", kWaitMs) &&
+            WaitForQuiet(t, 50);
+  if (!ready) {
+    state.SkipWithError("the program did not come up");
+    return;
+  }
+  for (auto _ : state) {
+    const ProcessCost before = CostOf(t.pid);
+    const auto start = Clock::now();
+    Pause(t, 10000);
+    const ProcessCost after = CostOf(t.pid);
+    state.SetIterationTime(MsSince(start) / 1e3);
+    state.counters["wakeups_10s"] = static_cast<double>(after.switches - before.switches);
+    state.counters["cpu_ms_10s"] = after.cpuMs - before.cpuMs;
+  }
+}
+void BM_IdleTenSecondsClockShown(benchmark::State& state) { Idle(state, true); }
+void BM_IdleTenSecondsNothingDue(benchmark::State& state) { Idle(state, false); }
+BENCHMARK(BM_IdleTenSecondsClockShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleTenSecondsNothingDue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
