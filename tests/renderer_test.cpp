@@ -145,7 +145,7 @@ TEST(Renderer, CursorShapeAndVisibility) {
   EXPECT_EQ(RenderFrame(r, s, c), "\x1b[?25h");
 }
 
-TEST(Renderer, FadeNeedsDirectColour) {
+TEST(Renderer, FadeDimsThePaletteWithoutRedrawingCells) {
   ScreenImage s = Filled('x', 0x07);
   Renderer plain = Drawn(s);
   plain.fadePercent = 50;
@@ -153,19 +153,36 @@ TEST(Renderer, FadeNeedsDirectColour) {
 
   Renderer r;
   r.directColour = true;
+  r.colours = 256;
   RenderFrame(r, s, CursorState{});
   r.fadePercent = 50;
   std::string out = RenderFrame(r, s, CursorState{});
-  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);  // repainted in place, not cleared
-  EXPECT_NE(out.find("38;2;85;85;85;48;2;0;0;0"), std::string::npos) << out.substr(0, 40);
-  EXPECT_EQ(Count(out, "x"), kScreenRows * kScreenCols);
-  r.fadePercent = 0;
-  out = RenderFrame(r, s, CursorState{});
-  EXPECT_NE(out.find("38;2;0;0;0;48;2;0;0;0"), std::string::npos);
+  // Grey #AAAAAA at half is #555555 in the grey's entry; blue #0000AA in its own.
+  EXPECT_EQ(out.rfind("\x1b]4;16;rgb:00/00/00;19;rgb:00/00/55;", 0), 0u) << out.substr(0, 60);
+  EXPECT_NE(out.find(";248;rgb:55/55/55;"), std::string::npos);
+  EXPECT_NE(out.find(";231;rgb:7f/7f/7f\x1b\\"), std::string::npos);
+  EXPECT_EQ(Count(out, "x"), 0);
+  EXPECT_LT(out.size(), 400u);
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "");
   r.fadePercent = 100;
-  out = RenderFrame(r, s, CursorState{});
-  EXPECT_NE(out.find("37;40m"), std::string::npos);
-  EXPECT_EQ(out.find("38;2"), std::string::npos);
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}),
+            "\x1b]104;16;19;34;37;124;127;130;248;240;63;83;87;203;207;227;231\x1b\\");
+  // On sixteen colours the ANSI entries are dimmed.
+  Renderer ansi;
+  ansi.directColour = true;
+  RenderFrame(ansi, s, CursorState{});
+  ansi.fadePercent = 0;
+  EXPECT_EQ(RenderFrame(ansi, s, CursorState{}).rfind("\x1b]4;0;rgb:00/00/00;4;rgb:00/00/00;", 0), 0u);
+}
+
+TEST(Renderer, ABlankShowsOnlyItsBackground) {
+  ScreenImage s = Filled(' ', 0x17);
+  Renderer r = Drawn(s);
+  s.at(3, 3) = Cell{' ', 0x1E};  // another foreground, same background: nothing to send
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "");
+  s.at(3, 4) = Cell{'A', 0x1E};
+  s.at(3, 5) = Cell{' ', 0x47};  // a blank on red keeps the pen's yellow
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;4H\x1b[93mA\x1b[41m ");
 }
 
 TEST(Renderer, AsciiWithoutUtf8) {
@@ -275,6 +292,15 @@ struct ModelTerminal {
   void Apply(const std::string& s) {
     for (std::size_t i = 0; i < s.size() && error.empty();) {
       auto b = static_cast<unsigned char>(s[i]);
+      if (b == 0x1B && i + 1 < s.size() && s[i + 1] == ']') {
+        const std::size_t end = s.find("\x1b\\", i);
+        if (end == std::string::npos) {
+          error = "unterminated string";
+          return;
+        }
+        i = end + 2;
+        continue;
+      }
       if (b == 0x1B && i + 2 < s.size() && s[i + 1] == '(') {
         lineDrawing = s[i + 2] == '0';
         i += 3;
@@ -351,8 +377,8 @@ struct ModelTerminal {
     }
   }
 
-  // Blanks that may have been erased are compared by their background only.
-  std::string Mismatch(const ScreenImage& want, const Renderer& r) const {
+  // Blanks are compared by their background only: that is all they show.
+  std::string Mismatch(const ScreenImage& want, const Renderer& r, const CursorState& cursor) const {
     static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int row = 1; row <= kScreenRows; ++row)
       for (int c = 1; c <= kScreenCols; ++c) {
@@ -368,7 +394,8 @@ struct ModelTerminal {
         if (!r.utf8 && !r.acsOn.empty())
           for (const auto& [cp437, vt] : kSingleLines)
             if (cp437 == w.ch) glyph = 0x10000 + static_cast<char32_t>(vt);
-        const bool erasable = r.erase && w.ch == ' ';
+        // The cursor shows its cell's foreground: that cell must be exact.
+        const bool erasable = w.ch == ' ' && !(cursor.visible && row == cursor.row && c == cursor.col);
         if (m.glyph != glyph || m.bg != wantBg ||
             (!erasable && (m.fg != wantFg || m.blink != ((w.attr & 0x80) != 0))))
           return "cell " + std::to_string(row) + "," + std::to_string(c);
@@ -421,7 +448,7 @@ TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
                          1 + static_cast<int>(rng() % kScreenCols)};
       term.Apply(RenderFrame(r, s, cursor));
       ASSERT_EQ(term.error, "") << setup.what << " round " << round;
-      ASSERT_EQ(term.Mismatch(s, r), "") << setup.what << " round " << round;
+      ASSERT_EQ(term.Mismatch(s, r, cursor), "") << setup.what << " round " << round;
       ASSERT_FALSE(term.lineDrawing) << setup.what << ": a frame must end in the normal set";
       if (cursor.visible) {
         ASSERT_EQ(term.row, cursor.row) << setup.what << " round " << round;
@@ -486,10 +513,10 @@ TEST(Renderer, BlankRunsBecomeEraseSequencesWhereTheTerminalErasesInColour) {
   r.erase = true;
   RenderFrame(r, s, CursorState{});
   for (int c = 11; c <= 80; ++c) s.at(3, c) = Cell{' ', 0x70};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;11H\x1b[30;47m\x1b[K");
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;11H\x1b[47m\x1b[K");
   for (int c = 11; c <= 30; ++c) s.at(4, c) = Cell{' ', 0x70};
   s.at(4, 31) = Cell{'Z', 0x70};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[4;11H\x1b[20X\x1b[20CZ");
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[4;11H\x1b[20X\x1b[20C\x1b[30mZ");
   // A short run is cheaper written out.
   for (int c = 11; c <= 14; ++c) s.at(5, c) = Cell{' ', 0x70};
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;11H    ");

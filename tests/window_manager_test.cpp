@@ -645,6 +645,18 @@ TEST_F(WindowManagerTest, VideoAdapterAndFadesFollowTheDisplay) {
   EXPECT_LE(HeadlessClockMs(), 400u);
   FadeIn();
   EXPECT_EQ(HeadlessFadeLevel(), 100);
+
+  // A key ends a fade at once, at its last level, and stays for the program.
+  const std::uint64_t before = HeadlessClockMs();
+  HeadlessPushDelay(60);
+  HeadlessPushKey('a');
+  FadeOut();
+  EXPECT_EQ(HeadlessFadeLevel(), 0);
+  EXPECT_LE(HeadlessClockMs() - before, 90u);
+  EXPECT_EQ(HeadlessPending(), 1u);
+  FadeIn();
+  EXPECT_EQ(HeadlessFadeLevel(), 100);
+  EXPECT_EQ(HeadlessClockMs() - before, 60u);
 }
 
 }  // namespace

@@ -177,6 +177,30 @@ TEST_F(KitTerminal, EveryKeyArrivesAsTheRightEvent) {
 
 // A lone Esc cannot be told from the start of a sequence at once; it must
 // still arrive without a delay a person would notice.
+// The terminal description decides the colours: a 256-colour one gets the
+// PC colours as palette entries the theme cannot change, a 16-colour one the
+// ANSI colours. The demo's background is grey on blue.
+TEST(KitTerminalColours, PaletteEntriesOnlyWhereTheTerminalHas256) {
+  struct Case {
+    const char* term;
+    int fg, bg;
+  };
+  for (const Case& c : {Case{"TERM=xterm-256color", 248, 19}, Case{"TERM=xterm", 7, 4}, Case{"TERM=linux", 7, 4}}) {
+    PtyTerminal t;
+    ASSERT_TRUE(StartInPty(t, {BuiltProgram("kit_demo").string()}, std::filesystem::temp_directory_path(), 25,
+                           80, {c.term}));
+    ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << c.term;
+    ASSERT_TRUE(WaitForQuiet(t));
+    const PtyCell cell = CellAt(t, 12, 40);
+    EXPECT_EQ(cell.text, kShade) << c.term;
+    EXPECT_EQ(cell.fgIndex, c.fg) << c.term;
+    EXPECT_EQ(cell.bgIndex, c.bg) << c.term;
+    TypeChar(t, 'x', VTERM_MOD_CTRL);
+    ASSERT_TRUE(WaitForExit(t)) << c.term;
+    EXPECT_EQ(TerminalLeftRestored(t), "") << c.term;
+  }
+}
+
 TEST_F(KitTerminal, EscAnswersQuickly) {
   StartReady();
   std::vector<double> ms;

@@ -129,3 +129,17 @@ void DisplayPause(int ms) {
 }
 
 }  // namespace tally
+
+namespace tally {
+
+bool DisplayPauseUntilInput(int ms) {
+  switch (display.kind) {
+    case DisplayKind::Headless:
+      return HeadlessInputWaiting(ms);
+    case DisplayKind::Terminal:
+      return TerminalInputWaiting(ms);
+  }
+  return false;
+}
+
+}  // namespace tally

@@ -30,5 +30,8 @@ bool DisplayHasDirectColour();    // fades are possible
 void SetDisplayFade(int percent);
 // Lets ms pass (virtual time on the headless screen); input waits meanwhile.
 void DisplayPause(int ms);
+// Like DisplayPause, but ends as soon as input is waiting (left for the
+// next PollInput); true then.
+bool DisplayPauseUntilInput(int ms);
 
 }  // namespace tally

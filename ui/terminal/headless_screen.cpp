@@ -130,6 +130,21 @@ void HeadlessPause(int ms) {
 
 int HeadlessLastWaitMs() { return headless.lastWaitMs; }
 
+bool HeadlessInputWaiting(int ms) {
+  const std::uint64_t deadline = headless.clockMs + static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
+  while (!headless.queue.empty()) {
+    const Scripted& head = headless.queue.front();
+    if (head.input.kind != InputKind::None) return true;
+    const std::uint64_t end = DelayEnd(head);
+    if (end > deadline) break;
+    if (end > headless.clockMs) headless.clockMs = end;
+    headless.lastInputMs = headless.clockMs;
+    headless.queue.pop_front();
+  }
+  headless.clockMs = deadline;
+  return false;
+}
+
 bool HeadlessPoll(InputEvent& out, int timeoutMs) {
   headless.lastWaitMs = timeoutMs;
   const bool forever = timeoutMs < 0;

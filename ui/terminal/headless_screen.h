@@ -54,5 +54,6 @@ bool HeadlessHasSixteenColours();
 bool HeadlessHasDirectColour();
 void HeadlessSetFade(int percent);
 void HeadlessPause(int ms);
+bool HeadlessInputWaiting(int ms);  // scripted delays pass; the input stays queued
 
 }  // namespace tally

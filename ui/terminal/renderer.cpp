@@ -122,7 +122,7 @@ struct Position {
 struct Output {
   std::string& out;
   const Renderer& r;
-  int fade;         // 100 unless direct colour dims the picture
+  ScreenImage& shown;  // what the terminal's cells hold, as drawn
   int pen = -1;     // attribute the terminal draws with now; -1 unknown
   Position at;
   bool acs = false;  // the line-drawing set is switched in
@@ -136,16 +136,6 @@ char AcsOf(const Renderer& r, std::uint8_t ch) {
 }
 
 void AppendColour(Output& o, bool background, int pcColour) {
-  if (o.fade < 100) {
-    std::uint32_t rgb = kVgaRgb[pcColour & 15];
-    o.out += background ? "48;2;" : "38;2;";
-    AppendNumber(o.out, static_cast<int>(((rgb >> 16) & 0xFF) * o.fade / 100));
-    o.out.push_back(';');
-    AppendNumber(o.out, static_cast<int>(((rgb >> 8) & 0xFF) * o.fade / 100));
-    o.out.push_back(';');
-    AppendNumber(o.out, static_cast<int>((rgb & 0xFF) * o.fade / 100));
-    return;
-  }
   if (o.r.colours >= 256) {
     o.out += background ? "48;5;" : "38;5;";
     AppendNumber(o.out, kPalette.entry[static_cast<std::size_t>(pcColour & 15)]);
@@ -179,7 +169,7 @@ void SetPen(Output& o, int attr) {
     if ((o.pen & 0x0F) != fg) {
       // The Linux console takes 90-97 as bold: leaving a bright colour
       // needs normal intensity again.
-      if ((o.pen & 0x08) && !(fg & 0x08) && o.fade >= 100 && o.r.colours < 256) {
+      if ((o.pen & 0x08) && !(fg & 0x08) && o.r.colours < 256) {
         sep();
         o.out += "22";
       }
@@ -197,6 +187,16 @@ void SetPen(Output& o, int attr) {
   }
   o.out.push_back('m');
   o.pen = attr;
+}
+
+// A blank shows only its background: it keeps the pen's foreground and blink.
+int PenFor(const Output& o, const Cell& cell) {
+  if (cell.ch != ' ' || o.pen < 0) return cell.attr;
+  return (o.pen & 0x8F) | (cell.attr & 0x70);
+}
+
+bool LooksSame(const Cell& a, const Cell& b) {
+  return a == b || (a.ch == ' ' && b.ch == ' ' && (a.attr & 0x70) == (b.attr & 0x70));
 }
 
 void MoveCursor(std::string& out, int row, int col) {
@@ -239,7 +239,7 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
     int rewrite = 0;
     for (int c = o.at.col; c < col && rewrite < best; ++c) {
       const Cell& cell = back.at(row, c);
-      if (cell.attr != o.pen || (AcsOf(o.r, cell.ch) != 0) != o.acs) {
+      if (PenFor(o, cell) != o.pen || (AcsOf(o.r, cell.ch) != 0) != o.acs) {
         rewrite = best;
         break;
       }
@@ -267,6 +267,7 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
           o.out.push_back(acs);
         else
           o.out += GlyphOf(o.r, ch);
+        o.shown.at(row, c) = Cell{ch, static_cast<std::uint8_t>(o.pen)};
       }
       break;
     case NewLine: o.out += "\r\n"; break;
@@ -286,12 +287,12 @@ void PutGlyph(Output& o, std::uint8_t ch) {
     o.out += GlyphOf(o.r, ch);
 }
 
-// Blanks of one attribute from (row, col) on.
+// Blanks of one background from (row, col) on.
 int BlankRun(const ScreenImage& back, int row, int col) {
   const Cell& first = back.at(row, col);
   if (first.ch != ' ') return 0;
   int n = 0;
-  while (col + n <= kScreenCols && back.at(row, col + n) == first) ++n;
+  while (col + n <= kScreenCols && LooksSame(back.at(row, col + n), first)) ++n;
   return n;
 }
 
@@ -300,15 +301,44 @@ int BlankRun(const ScreenImage& back, int row, int col) {
 constexpr int kEraseCharsFrom = 9;
 constexpr int kEraseLineFrom = 4;
 
-// The attribute most blanks have: a full repaint clears the screen in it.
+// The background most blanks have: a full repaint clears the screen in it.
 int CommonBlankAttr(const ScreenImage& back) {
-  std::array<int, 256> count{};
+  std::array<int, 8> count{};
   for (const Cell& c : back.cells)
-    if (c.ch == ' ') ++count[c.attr];
-  int best = 0x07;
-  for (int a = 0; a < 256; ++a)
-    if (count[static_cast<std::size_t>(a)] > count[static_cast<std::size_t>(best)]) best = a;
-  return best;
+    if (c.ch == ' ') ++count[static_cast<std::size_t>((c.attr >> 4) & 7)];
+  int best = 0;
+  for (int b = 1; b < 8; ++b)
+    if (count[static_cast<std::size_t>(b)] > count[static_cast<std::size_t>(best)]) best = b;
+  return best << 4 | 0x07;
+}
+
+// The fade dims the terminal's palette entries of the sixteen PC colours
+// (one short sequence per step, no cell redrawn); full colour resets them.
+void AppendPalette(std::string& out, const Renderer& r, int fade) {
+  auto entryOf = [&](int pc) { return r.colours >= 256 ? kPalette.entry[static_cast<std::size_t>(pc)] : kAnsiOfPc[pc & 7] + (pc & 8); };
+  if (fade >= 100) {
+    out += "\x1b]104";
+    for (int pc = 0; pc < 16; ++pc) {
+      out.push_back(';');
+      AppendNumber(out, entryOf(pc));
+    }
+    out += "\x1b\\";
+    return;
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\x1b]4";
+  for (int pc = 0; pc < 16; ++pc) {
+    out.push_back(';');
+    AppendNumber(out, entryOf(pc));
+    out += ";rgb:";
+    for (int shift = 16; shift >= 0; shift -= 8) {
+      const auto v = static_cast<int>(((kVgaRgb[pc] >> shift) & 0xFF) * static_cast<std::uint32_t>(fade) / 100);
+      out.push_back(kHex[v >> 4]);
+      out.push_back(kHex[v & 15]);
+      if (shift > 0) out.push_back('/');
+    }
+  }
+  out += "\x1b\\";
 }
 
 }  // namespace
@@ -320,11 +350,10 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
   int fade = r.directColour ? (r.fadePercent < 0 ? 0 : (r.fadePercent > 100 ? 100 : r.fadePercent))
                             : 100;
   bool full = !r.frontValid;
-  bool everyCell = full || fade != r.shownFadePercent;
-  Output o{out, r, fade};
+  if (fade != r.shownFadePercent) AppendPalette(out, r, fade);
+  Output o{out, r, r.front};
   if (!full) {
-    // A new fade changes every colour the terminal has: the pen too.
-    o.pen = everyCell ? -1 : r.pen;
+    o.pen = r.pen;
     o.at = {r.atRow, r.atCol};
   }
 
@@ -351,17 +380,24 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
     if (!r.acsOn.empty()) out += r.acsOff;
     o.at = {1, 1};
   }
+  if (full)
+    for (Cell& c : r.front.cells) c = cleared;
+  // A visible cursor shows its cell's foreground too: the cell under it is
+  // drawn exactly as the frame has it.
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& cell = back.at(row, col);
-      if (full ? (clearedKnown && cell == cleared) : (!everyCell && cell == r.front.at(row, col)))
+      const bool underCursor = want.visible && row == want.row && col == want.col;
+      if (underCursor ? cell == r.front.at(row, col)
+                      : (full ? (clearedKnown && LooksSame(cell, cleared)) : LooksSame(cell, r.front.at(row, col))))
         continue;
-      if (r.erase) {
-        const int run = BlankRun(back, row, col);
+      if (r.erase && !underCursor) {
+        int run = BlankRun(back, row, col);
+        if (want.visible && row == want.row && col < want.col && col + run > want.col) run = want.col - col;
         const bool toEnd = col + run > kScreenCols;
         if ((toEnd && run >= kEraseLineFrom) || run >= kEraseCharsFrom) {
           MoveTo(o, back, row, col);
-          SetPen(o, cell.attr);
+          SetPen(o, PenFor(o, cell));
           if (toEnd) {
             out += "\x1b[K";
           } else {
@@ -369,13 +405,15 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
             AppendNumber(out, run);
             out.push_back('X');
           }
+          for (int k = 0; k < run; ++k) r.front.at(row, col + k) = Cell{' ', static_cast<std::uint8_t>(o.pen)};
           col += run - 1;  // the cursor stays where the erase began
           continue;
         }
       }
       MoveTo(o, back, row, col);
-      SetPen(o, cell.attr);
+      SetPen(o, underCursor ? cell.attr : PenFor(o, cell));
       PutGlyph(o, cell.ch);
+      r.front.at(row, col) = Cell{cell.ch, static_cast<std::uint8_t>(o.pen)};
       o.at.col = col + 1;
     }
   }
@@ -394,7 +432,6 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
     if (!cursorKnown || !r.cursor.visible) out += "\x1b[?25h";
   }
 
-  r.front = back;
   r.frontValid = true;
   r.cursor = want;
   r.shownFadePercent = fade;

@@ -1,6 +1,7 @@
 #pragma once
 // Turns frames into terminal output: keeps the frame the terminal shows and
-// sends only the cells that changed, with colour codes only where they change.
+// sends only the cells that changed, with colour codes only where they change
+// (a blank shows its background only, so only that counts for it).
 #include <array>
 #include <string>
 
@@ -13,7 +14,9 @@ struct Renderer {
   bool frontValid = false; // false forces a full repaint
   CursorState cursor{};
   bool utf8 = true;
-  int fadePercent = 100;   // direct-colour dimming; 100 = the 16 colours as they are
+  // The fade: with direct colour the palette entries of the PC colours are
+  // dimmed to this percentage; 100 leaves them the terminal's own.
+  int fadePercent = 100;
   bool directColour = false;
   bool cursorShapes = true;  // the terminal takes DECSCUSR (the Linux console does not)
   // 256: each PC colour as its nearest entry of the 256-colour palette, so
@@ -24,7 +27,7 @@ struct Renderer {
   // acsc: VT100 character to the terminal's own, 0 where it has none).
   std::string acsOn, acsOff;
   std::array<char, 128> acsMap{};
-  int shownFadePercent = 100;  // the fade the terminal's cells were drawn with
+  int shownFadePercent = 100;  // the fade the terminal's palette has now
   // The terminal's drawing state after the last frame: attribute (-1 unknown)
   // and cursor position (row 0 unknown, column 81 past the last column).
   int pen = -1;

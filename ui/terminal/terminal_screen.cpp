@@ -88,6 +88,7 @@ struct TerminalState {
   std::atomic<bool> resized{false};
   std::atomic<bool> stopRequested{false};  // Ctrl-Z or SIGTSTP: give the terminal back and stop
   std::atomic<bool> continued{false};      // SIGCONT: the terminal may have been changed meanwhile
+  std::atomic<bool> paletteDimmed{false};  // a fade has the palette entries changed
 };
 
 TerminalState g;
@@ -166,6 +167,7 @@ void RestoreTerminal(bool gentle) {
   if (g.restored.exchange(true)) return;
   int saved = errno;
   if (g.kittyOn.exchange(false)) WriteRaw(kKittyOff);
+  if (g.paletteDimmed.exchange(false)) WriteRaw("\x1b]104\x1b\\");
   WriteRaw(kModesOff);
   tcdrain(g.out);
   if (gentle) DrainReports();
@@ -361,6 +363,7 @@ void Enqueue(const std::vector<InputEvent>& events) {
 // shell) may have reset any of them meanwhile.
 void ApplyModes() {
   tcsetattr(g.in, TCSANOW, &g.raw);
+  g.renderer.shownFadePercent = 100;  // the restore reset the palette
   g.restored = false;
   WriteRaw(kModesOn);
   if (g.answersKitty) {
@@ -598,8 +601,17 @@ bool TerminalReportsBareAlt() { return g.kittyOn; }
 bool TerminalHasSixteenColours() { return g.sixteenColours; }
 bool TerminalHasDirectColour() { return g.directColour; }
 
+bool TerminalInputWaiting(int timeoutMs) {
+  if (!g.open) return false;
+  if (!g.queue.empty()) return true;
+  if (g.hungUp || g.terminateSignal != 0) return false;
+  pollfd pfd{g.in, POLLIN, 0};
+  return poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs) > 0 && (pfd.revents & POLLIN) != 0;
+}
+
 void SetTerminalFade(int percent) {
   g.renderer.fadePercent = percent;
+  g.paletteDimmed = g.directColour && percent < 100;
   if (g.open && g.haveFrame && !g.tooSmall && !g.hungUp && g.directColour)
     WriteRaw(RenderFrame(g.renderer, g.frame, g.cursor));
 }

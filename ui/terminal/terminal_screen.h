@@ -20,6 +20,8 @@ bool TerminalReportsBareAlt();
 bool TerminalHasSixteenColours();
 bool TerminalHasDirectColour();
 void SetTerminalFade(int percent);
+// Waits up to timeoutMs for input without taking it; true when some is waiting.
+bool TerminalInputWaiting(int timeoutMs);
 // Bytes written to the terminal so far (for the benchmarks).
 std::uint64_t TerminalBytesWritten();
 // A hang-up or termination signal arrived (or the terminal went away): the

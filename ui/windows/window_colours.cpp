@@ -16,12 +16,17 @@ void PresentNow() {
   PresentFrame(frame, cursor);
 }
 
+// Any input ends the fade at once, at its last level.
 void Fade(int from, int to) {
   if (!DisplayHasDirectColour()) return;
   for (int step = 1; step <= kFadeSteps; ++step) {
     SetDisplayFade(from + (to - from) * step / kFadeSteps);
     PresentNow();
-    DisplayPause(kFadeStepMs);
+    if (step < kFadeSteps && DisplayPauseUntilInput(kFadeStepMs)) {
+      SetDisplayFade(to);
+      PresentNow();
+      return;
+    }
   }
 }
 }  // namespace
