@@ -165,8 +165,10 @@ TEST(Renderer, FadeDimsThePaletteWithoutRedrawingCells) {
   EXPECT_LT(out.size(), 400u);
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "");
   r.fadePercent = 100;
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}),
-            "\x1b]104;16;19;34;37;124;127;130;248;240;63;83;87;203;207;227;231\x1b\\");
+  out = RenderFrame(r, s, CursorState{});
+  EXPECT_EQ(out.rfind("\x1b]4;16;rgb:00/00/00;19;rgb:00/00/aa;", 0), 0u) << out.substr(0, 60);
+  EXPECT_NE(out.find("\x1b\\\x1b]104;16;19;34;37;124;127;130;248;240;63;83;87;203;207;227;231\x1b\\"),
+            std::string::npos);
   // On sixteen colours the ANSI entries are dimmed.
   Renderer ansi;
   ansi.directColour = true;

@@ -312,31 +312,39 @@ int CommonBlankAttr(const ScreenImage& back) {
   return best << 4 | 0x07;
 }
 
-// The fade dims the terminal's palette entries of the sixteen PC colours
-// (one short sequence per step, no cell redrawn); full colour resets them.
-void AppendPalette(std::string& out, const Renderer& r, int fade) {
-  auto entryOf = [&](int pc) { return r.colours >= 256 ? kPalette.entry[static_cast<std::size_t>(pc)] : kAnsiOfPc[pc & 7] + (pc & 8); };
-  if (fade >= 100) {
-    out += "\x1b]104";
-    for (int pc = 0; pc < 16; ++pc) {
-      out.push_back(';');
-      AppendNumber(out, entryOf(pc));
-    }
-    out += "\x1b\\";
-    return;
-  }
+int EntryOf(const Renderer& r, int pc) {
+  return r.colours >= 256 ? kPalette.entry[static_cast<std::size_t>(pc)] : kAnsiOfPc[pc & 7] + (pc & 8);
+}
+
+// The sixteen PC colours' palette entries set to percent of the PC's values.
+void AppendPaletteValues(std::string& out, const Renderer& r, int percent) {
   static constexpr char kHex[] = "0123456789abcdef";
   out += "\x1b]4";
   for (int pc = 0; pc < 16; ++pc) {
     out.push_back(';');
-    AppendNumber(out, entryOf(pc));
+    AppendNumber(out, EntryOf(r, pc));
     out += ";rgb:";
     for (int shift = 16; shift >= 0; shift -= 8) {
-      const auto v = static_cast<int>(((kVgaRgb[pc] >> shift) & 0xFF) * static_cast<std::uint32_t>(fade) / 100);
+      const auto v = static_cast<int>(((kVgaRgb[pc] >> shift) & 0xFF) * static_cast<std::uint32_t>(percent) / 100);
       out.push_back(kHex[v >> 4]);
       out.push_back(kHex[v & 15]);
       if (shift > 0) out.push_back('/');
     }
+  }
+  out += "\x1b\\";
+}
+
+// The fade dims the terminal's palette entries of the sixteen PC colours
+// (one short sequence per step, no cell redrawn). Full colour sets the PC's
+// values, for terminals that set entries but cannot reset them, then resets
+// the entries to the terminal's own.
+void AppendPalette(std::string& out, const Renderer& r, int fade) {
+  AppendPaletteValues(out, r, fade);
+  if (fade < 100) return;
+  out += "\x1b]104";
+  for (int pc = 0; pc < 16; ++pc) {
+    out.push_back(';');
+    AppendNumber(out, EntryOf(r, pc));
   }
   out += "\x1b\\";
 }
