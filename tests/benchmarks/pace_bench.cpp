@@ -2,17 +2,15 @@
 // apart): key to screen and bytes for a main-menu move and for a help page
 // opened and closed, the opening screen's first frame, the fade from the
 // opening screen to the main menu with direct colour, and what the idle
-// program costs over 10 s (wake-ups and CPU time) with the clock shown and
-// with nothing due.
+// program costs over 10 s (wake-ups and CPU time) in the main menu, with the
+// clock shown, and at the monitor question, where only the idle timer runs.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -209,15 +207,11 @@ ProcessCost CostOf(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("voluntary_ctxt_switches:", 0) == 0) c.switches = std::stol(line.substr(24));
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // Fields after the command's closing parenthesis: utime and stime are 14 and 15.
-  std::istringstream rest(all.substr(all.rfind(')') + 2));
-  std::string field;
-  long ticks = 0;
-  for (int i = 3; i <= 15 && rest >> field; ++i)
-    if (i >= 14) ticks += std::stol(field);
-  c.cpuMs = static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  // Nanoseconds on a processor, the first field of schedstat.
+  std::ifstream sched("/proc/" + std::to_string(pid) + "/schedstat");
+  double ns = 0;
+  sched >> ns;
+  c.cpuMs = ns / 1e6;
   return c;
 }
 
@@ -226,7 +220,7 @@ void Idle(benchmark::State& state, bool clockShown) {
   PtyTerminal t;
   bool ready = false;
   if (install.ok && clockShown) ready = ToMainMenu(t, install);
-  // A first start waits at the monitor question: nothing there is due.
+  // A first start waits at the monitor question: no clock there.
   if (install.ok && !clockShown)
     ready = StartInPty(t, {install.exe}, install.dir.path()) && WaitForText(t, "Select Monitor Type", kWaitMs) &&
             WaitForQuiet(t, 50);
@@ -245,9 +239,9 @@ void Idle(benchmark::State& state, bool clockShown) {
   }
 }
 void BM_IdleTenSecondsClockShown(benchmark::State& state) { Idle(state, true); }
-void BM_IdleTenSecondsNothingDue(benchmark::State& state) { Idle(state, false); }
+void BM_IdleTenSecondsAtTheMonitorQuestion(benchmark::State& state) { Idle(state, false); }
 BENCHMARK(BM_IdleTenSecondsClockShown)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_IdleTenSecondsNothingDue)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdleTenSecondsAtTheMonitorQuestion)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
