@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/benchmarks/support/staged_install.h"
 #include "tests/terminal/support/pty_harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = tally::testing::BenchClock;
 using namespace tally::testing;
 
 constexpr int kWaitMs = 5000;
@@ -28,34 +27,8 @@ constexpr int kPaceMs = 100;
 const std::string kOpening = "Press any key to continue";
 const std::string kMenuStatus = "ENTER=Select";
 
-struct Installation {
-  TempDir dir;
-  std::string exe;
-  bool ok = false;
-  Installation() {
-    std::error_code ec;
-    for (const char* name : {"tally", "TALLY.API", "TALLY.HLP"})
-      fs::copy_file(StageDir() / name, dir.path() / name, ec);
-    exe = (dir.path() / "tally").string();
-    ok = !ec && fs::exists(exe);
-  }
-};
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-double Percentile95(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, v.size() * 95 / 100)];
-}
+double Percentile50(const std::vector<double>& v) { return Percentile(v, 50); }
+double Percentile95(const std::vector<double>& v) { return Percentile(v, 95); }
 
 // Reads the program's output for ms without sending anything: a person's pause.
 void Pause(PtyTerminal& t, int ms) {
@@ -103,9 +76,9 @@ void BM_MainMenuMove(benchmark::State& state) {
     bytes.push_back(static_cast<double>(n));
     state.SetIterationTime(one / 1e3);
   }
-  state.counters["median_ms"] = Median(ms);
+  state.counters["median_ms"] = Percentile50(ms);
   state.counters["p95_ms"] = Percentile95(ms);
-  state.counters["bytes"] = Median(bytes);
+  state.counters["bytes"] = Percentile50(bytes);
 }
 BENCHMARK(BM_MainMenuMove)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
@@ -131,27 +104,30 @@ void BM_HelpPageOpenAndClose(benchmark::State& state) {
     WaitForQuiet(t, 30);  // a lone Esc is told from a sequence's start by a short wait
     state.SetIterationTime((open.back() + close.back()) / 1e3);
   }
-  state.counters["open_median_ms"] = Median(open);
-  state.counters["close_median_ms"] = Median(close);
-  state.counters["open_bytes"] = Median(openBytes);
+  state.counters["open_median_ms"] = Percentile50(open);
+  state.counters["close_median_ms"] = Percentile50(close);
+  state.counters["open_bytes"] = Percentile50(openBytes);
 }
 BENCHMARK(BM_HelpPageOpenAndClose)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Spawns the program and waits for its opening screen; false when it never came.
+bool ToOpeningScreen(benchmark::State& state, PtyTerminal& t, const Installation& install,
+                     const std::vector<std::string>& env = {}) {
+  if (install.ok && StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, env) &&
+      WaitForText(t, kOpening, kWaitMs))
+    return true;
+  state.SkipWithError("no opening screen");
+  return false;
+}
 
 // The opening screen's first frame: its bytes, and the time from the spawn.
 void BM_StartToFirstFrame(benchmark::State& state) {
   Installation install;
-  if (!install.ok) {
-    state.SkipWithError("the staged tally is missing");
-    return;
-  }
   std::vector<double> ms, bytes;
   for (auto _ : state) {
     PtyTerminal t;
     const auto start = Clock::now();
-    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path()) || !WaitForText(t, kOpening, kWaitMs)) {
-      state.SkipWithError("no opening screen");
-      return;
-    }
+    if (!ToOpeningScreen(state, t, install)) return;
     ms.push_back(MsSince(start));
     WaitForQuiet(t, 20);
     // From the clear that starts the frame to the end of the output.
@@ -159,27 +135,20 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     bytes.push_back(static_cast<double>(from == std::string::npos ? t.output.size() : t.output.size() - from));
     state.SetIterationTime(ms.back() / 1e3);
   }
-  state.counters["median_ms"] = Median(ms);
+  state.counters["median_ms"] = Percentile50(ms);
   state.counters["p95_ms"] = Percentile95(ms);
-  state.counters["first_frame_bytes"] = Median(bytes);
+  state.counters["first_frame_bytes"] = Percentile50(bytes);
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 // With direct colour the opening screen fades out and the main screen in.
 void BM_FadeToMainMenuTrueColour(benchmark::State& state) {
   Installation install;
-  if (!install.ok) {
-    state.SkipWithError("the staged tally is missing");
-    return;
-  }
   std::vector<double> ms, bytes;
   for (auto _ : state) {
     PtyTerminal t;
-    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, {"COLORTERM=truecolor"}) ||
-        !WaitForText(t, kOpening, kWaitMs) || !WaitForQuiet(t)) {
-      state.SkipWithError("no opening screen");
-      return;
-    }
+    if (!ToOpeningScreen(state, t, install, {"COLORTERM=truecolor"})) return;
+    WaitForQuiet(t);
     const std::size_t before = t.output.size();
     const auto start = Clock::now();
     TypeChar(t, 'x');
@@ -192,8 +161,8 @@ void BM_FadeToMainMenuTrueColour(benchmark::State& state) {
     bytes.push_back(static_cast<double>(t.output.size() - before));
     state.SetIterationTime(ms.back() / 1e3);
   }
-  state.counters["median_ms"] = Median(ms);
-  state.counters["bytes"] = Median(bytes);
+  state.counters["median_ms"] = Percentile50(ms);
+  state.counters["bytes"] = Percentile50(bytes);
 }
 BENCHMARK(BM_FadeToMainMenuTrueColour)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -11,41 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/benchmarks/support/staged_install.h"
 #include "tests/terminal/support/pty_harness.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using Clock = tally::testing::BenchClock;
 using namespace tally::testing;
 
 constexpr int kWaitMs = 5000;
 
-// A directory with its own tally and resources; "/C" skips the monitor question.
-struct Installation {
-  TempDir dir;
-  std::string exe;
-  bool ok = false;
-  Installation() {
-    std::error_code ec;
-    for (const char* name : {"tally", "TALLY.API", "TALLY.HLP"})
-      fs::copy_file(StageDir() / name, dir.path() / name, ec);
-    exe = (dir.path() / "tally").string();
-    ok = !ec && fs::exists(exe);
-  }
-};
-
-void ReportPercentiles(benchmark::State& state, std::vector<double> samples) {
+void ReportPercentiles(benchmark::State& state, const std::vector<double>& samples) {
   if (samples.empty()) return;
-  std::sort(samples.begin(), samples.end());
-  state.counters["median_ms"] = samples[samples.size() / 2];
-  state.counters["p95_ms"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
-  state.counters["max_ms"] = samples.back();
-}
-
-double MsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  state.counters["median_ms"] = Percentile(samples, 50);
+  state.counters["p95_ms"] = Percentile(samples, 95);
+  state.counters["max_ms"] = Percentile(samples, 100);
 }
 
 void BM_StartToOpeningScreen(benchmark::State& state) {
