@@ -527,14 +527,22 @@ TEST_F(ShellTerminal, CtrlZThenFgRestoresAndRepaints) {
 }
 
 // The Quit confirmation's frame and its separator, joined by tees: as UTF-8
-// glyphs, and without UTF-8 through the terminal's line-drawing set (libvterm
+// glyphs, and without UTF-8 through the terminal's line-drawing set as
+// terminfo describes it for xterm, the Linux console and screen (libvterm
 // shows that set as the same box glyphs).
 TEST_F(ShellTerminal, QuitConfirmationFrameInUtf8AndWithoutIt) {
   CopyResources();
-  for (const char* lang : {"LANG=C.UTF-8", "LANG=C"}) {
-    SCOPED_TRACE(lang);
+  struct Case {
+    const char* lang;
+    const char* term;
+    const char* lineDrawingOn;  // what switches the line-drawing set in
+  };
+  for (const Case& c : {Case{"LANG=C.UTF-8", "TERM=xterm-256color", "\x1b(0"}, Case{"LANG=C", "TERM=xterm-256color", "\x1b(0"},
+                        Case{"LANG=C", "TERM=linux", "\x0e"}, Case{"LANG=C", "TERM=screen", "\x0e"}}) {
+    const char* lang = c.lang;
+    SCOPED_TRACE(std::string(c.lang) + " " + c.term);
     PtyTerminal term;
-    ASSERT_TRUE(StartInPty(term, {exe, "/C"}, dir.path(), 25, 80, {lang}));
+    ASSERT_TRUE(StartInPty(term, {exe, "/C"}, dir.path(), 25, 80, {c.lang, c.term}));
     ASSERT_TRUE(WaitForText(term, kOpening, kWaitMs)) << ScreenText(term);
     ASSERT_TRUE(WaitForQuiet(term));
     TypeChar(term, 'x');
@@ -556,7 +564,7 @@ TEST_F(ShellTerminal, QuitConfirmationFrameInUtf8AndWithoutIt) {
     EXPECT_EQ(CellAt(term, row + 2, left + 1).text, "\xE2\x94\x80");
     EXPECT_EQ(CellAt(term, row + 2, left + 33).text, "\xE2\x94\xA4");  // the other tee
     const bool utf8 = std::string(lang) == "LANG=C.UTF-8";
-    EXPECT_EQ(term.output.find("\x1b(0") != std::string::npos, !utf8);
+    EXPECT_EQ(term.output.find(c.lineDrawingOn) != std::string::npos, !utf8);
     const bool anyHighByte = std::any_of(term.output.begin(), term.output.end(),
                                          [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
     EXPECT_EQ(anyHighByte, utf8);

@@ -79,6 +79,7 @@ struct TerminalState {
   bool atexitInstalled = false;
   bool answersDeviceAttributes = false;  // seen at start: Quit drains up to its answer
   bool answersKitty = false;
+  std::string acsEnable;  // sent with the modes when the line-drawing set is in use
   std::uint64_t bytesWritten = 0;
   struct sigaction previous[NSIG]{};
   // Shared with the signal handlers.
@@ -287,6 +288,7 @@ struct TerminfoFacts {
   int colours = -1;
   bool erase = false;    // erases in the pen's colour with the sequences the renderer sends
   std::string acsOn, acsOff, acsc;
+  std::string acsEnable;  // enacs: makes the line-drawing set reachable (SO/SI terminals)
 };
 TerminfoFacts ReadTerminfo();  // at the end of this file: terminfo's header defines many macros
 
@@ -366,6 +368,7 @@ void ApplyModes() {
   g.renderer.shownFadePercent = 100;  // the restore reset the palette
   g.restored = false;
   WriteRaw(kModesOn);
+  WriteRaw(g.acsEnable);
   if (g.answersKitty) {
     g.kittyOn = true;
     WriteRaw(kKittyOn);
@@ -486,7 +489,9 @@ bool OpenTerminal(std::string& why) {
   g.renderer.cursorShapes = g.cursorShapes;
   g.renderer.colours = colours >= 256 ? 256 : 16;
   g.renderer.erase = facts.erase;
+  g.acsEnable.clear();
   if (!utf8 && !facts.acsOn.empty() && !facts.acsOff.empty()) {
+    g.acsEnable = facts.acsEnable;
     g.renderer.acsOn = facts.acsOn;
     g.renderer.acsOff = facts.acsOff;
     for (std::size_t i = 0; i + 1 < facts.acsc.size(); i += 2) {
@@ -532,6 +537,7 @@ bool OpenTerminal(std::string& why) {
     return false;
   }
   WriteRaw(kModesOn);
+  WriteRaw(g.acsEnable);
   WriteRaw(kKeyboardQuery);
   ProbeKeyboard();
 
@@ -643,6 +649,7 @@ TerminfoFacts ReadTerminfo() {
   f.acsOn = text("smacs");
   f.acsOff = text("rmacs");
   f.acsc = text("acsc");
+  f.acsEnable = text("enacs");
   del_curterm(cur_term);
   return f;
 }
