@@ -13,6 +13,7 @@
 #include "shell/services/shell_state.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
+#include "video/video_screen.h"
 
 namespace tally {
 
@@ -118,7 +119,9 @@ bool MainMenuPass() {
   switch (item) {
     case 1:  // Home Inventory
     case 3:  // AudioFile
-    case 5:  // ZevavOdor
+      return false;
+    case 5:
+      RunZevavOdor();
       return false;
     case 7:
       RunOptionsMenu();
