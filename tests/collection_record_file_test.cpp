@@ -27,11 +27,7 @@ constexpr int kSize = static_cast<int>(sizeof(VideoRecord));
 
 std::string Records(int n, char fill) { return std::string(static_cast<std::size_t>(n * kSize), fill); }
 
-std::string ScreenText() {
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += testing::RowText(r) + "\n";
-  return all;
-}
+using testing::ScreenText;
 
 RecordTable TableWith(int count) {
   RecordTable t = CreateRecordTable(kSize, 200);

@@ -26,11 +26,7 @@ namespace {
 
 constexpr std::size_t kSize = sizeof(VideoRecord);
 
-std::string ScreenText() {
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += testing::RowText(r) + "\n";
-  return all;
-}
+using testing::ScreenText;
 
 void Put(char* field, std::size_t width, const std::string& text) {
   std::memset(field, ' ', width);
@@ -241,6 +237,10 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   Store(records);
   // Before any search of the run, search again does nothing.
   Menu('S', 'r');
+  ASSERT_FALSE(Run());
+  EXPECT_EQ(ScreenText().find("No match found."), std::string::npos);
+  EXPECT_EQ(testing::TextAt(25, 2, 47), std::string("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel") + "     ");
+  Again();
   Menu('S', 's');
   HeadlessPushText("star");
   Key(key::Tab);
@@ -264,7 +264,7 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   EXPECT_EQ(VideoSearchState().position, 7);
 }
 
-TEST_F(VideoScreenTest, SortDialogCancelKeepsTheKeyAndOkSorts) {
+TEST_F(VideoScreenTest, SortDialogCancelAndHelpKeepTheKeyAndOkSorts) {
   std::vector<VideoRecord> records = {Titled("b"), Titled("a"), Titled("c")};
   records[0].year = 1990;
   records[1].year = 1995;
@@ -274,6 +274,8 @@ TEST_F(VideoScreenTest, SortDialogCancelKeepsTheKeyAndOkSorts) {
   HeadlessPushKey('y');  // the Year button
   Key(key::Esc);
   Menu('E', 's');
+  HeadlessPushKey('h');  // Help shows its page and returns to the dialog
+  Key(key::Esc);         // closes the help page only
   HeadlessPushKey('y');
   HeadlessPushKey('o');  // OK
   ScriptLeave();

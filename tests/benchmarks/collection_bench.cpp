@@ -59,9 +59,8 @@ void BM_LoadVideo200(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadVideo200)->Unit(benchmark::kMicrosecond);
 
-void BM_SortVideo200(benchmark::State& state) {
-  const RecordTable unsorted = FullVideoTable();
-  const SortKey& key = VideoSortKeyFor(static_cast<int>(state.range(0)));
+// Each iteration sorts a fresh copy of the unsorted table; the copy is not timed.
+void SortCopies(benchmark::State& state, const RecordTable& unsorted, const SortKey& key) {
   for (auto _ : state) {
     state.PauseTiming();
     RecordTable t = unsorted;
@@ -69,6 +68,10 @@ void BM_SortVideo200(benchmark::State& state) {
     SortRecordTable(t, key);
     benchmark::DoNotOptimize(t.slots.data());
   }
+}
+
+void BM_SortVideo200(benchmark::State& state) {
+  SortCopies(state, FullVideoTable(), VideoSortKeyFor(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_SortVideo200)->DenseRange(1, kVideoSortKeyCount)->Unit(benchmark::kMicrosecond);
 
@@ -92,15 +95,9 @@ void BM_SortInventory1000(benchmark::State& state) {
     std::memcpy(r.item, item.data(), item.size());
   }
   unsorted.count = 1000;
-  const SortKey key{{TALLY_FIELD_REF(InventoryRecord, location), TALLY_FIELD_REF(InventoryRecord, item)},
-                    2};
-  for (auto _ : state) {
-    state.PauseTiming();
-    RecordTable t = unsorted;
-    state.ResumeTiming();
-    SortRecordTable(t, key);
-    benchmark::DoNotOptimize(t.slots.data());
-  }
+  SortCopies(state, unsorted,
+             SortKey{{TALLY_FIELD_REF(InventoryRecord, location), TALLY_FIELD_REF(InventoryRecord, item)},
+                     2});
 }
 BENCHMARK(BM_SortInventory1000)->Unit(benchmark::kMillisecond);
 

@@ -24,6 +24,11 @@ void HeadlessKit::TearDown() {
 void Present() { UpdateScreen(); }
 
 std::string RowText(int row) { return HeadlessRowText(row); }
+std::string ScreenText() {
+  std::string all;
+  for (int r = 1; r <= kScreenRows; ++r) all += HeadlessRowText(r) + "\n";
+  return all;
+}
 std::string TextAt(int row, int col, int width) { return HeadlessText(row, col, width); }
 std::uint8_t AttrAt(int row, int col) { return HeadlessAttr(row, col); }
 std::uint8_t CharAt(int row, int col) {

@@ -18,6 +18,8 @@ class HeadlessKit : public ::testing::Test {
 void Present();
 // Text of a screen row of the last presented frame, 80 characters.
 std::string RowText(int row);
+// All 25 rows of the last presented frame, each followed by a newline.
+std::string ScreenText();
 // width characters from row, col of the last presented frame.
 std::string TextAt(int row, int col, int width);
 std::uint8_t AttrAt(int row, int col);
