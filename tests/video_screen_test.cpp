@@ -219,6 +219,18 @@ TEST_F(VideoScreenTest, AFileOfMoreRecordsThanSlotsIsRefusedAndKept) {
   EXPECT_EQ(File(), big);
 }
 
+TEST_F(VideoScreenTest, AFileThatCannotBeReadIsNeverShownNorSaved) {
+  const std::string old = Bytes(Numbered(10));
+  install.dir().write("VIDEOFLE.TLD", old);
+  InjectFault("read", "VIDEOFLE.TLD", code::DeviceIoError);
+  HeadlessPushKey('c');  // Continue: the screen does not open on a table it could not read
+  ASSERT_TRUE(Run());
+  EXPECT_NE(LastFrameText().find("Error  57"), std::string::npos);
+  EXPECT_EQ(File(), old);
+  EXPECT_EQ(Shell().ActiveArea, area::ZevavOdor);
+  EXPECT_FALSE(WindowExists(VideoScreenState().formWindow));
+}
+
 TEST_F(VideoScreenTest, TheBrowseListShowsTwentyOneSlotsFromTheTop) {
   Store(Numbered(30));
   Menu('V', 'b');
