@@ -5,12 +5,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <string>
 
 #include "platform/dos_files.h"
 #include "platform/fault_injection.h"
 #include "platform/failure.h"
 #include "shell/services/error_handler.h"
+#include "shell/services/resume_point.h"
 #include "shell/main_screen.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/armed_shell.h"
@@ -18,6 +21,7 @@
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
+#include "ui/windows/windows.h"
 
 namespace tally {
 namespace {
@@ -112,6 +116,120 @@ TEST_F(ErrorHandler, AttemptRepeatsOrSkipsTheFailedStep) {
 
   DisarmErrorHandlerForTesting();
   EXPECT_THROW(Attempt([] { throw Failure(code::DiskFull, "disk full"); }), PlainFailure);
+}
+
+// Steps of a screen's pass with their own retry points, as a collection's
+// save and a report's lines are written: the handler's answer acts on the
+// failed step, and the pass around it carries on with its window still open.
+class StepRetry : public ErrorHandler {
+ protected:
+  // A save through a temporary file beside the data file.
+  static void SaveLike(const std::string& bytes) {
+    DosFile temp("TEMP.TLD", DosFile::Mode::Create);
+    temp.writeAt(0, bytes.data(), bytes.size());
+    temp.close();
+    std::filesystem::rename("TEMP.TLD", "DATA.TLD");
+  }
+  // One pass of the options menu's loop with a window of its own open: each
+  // step runs through Attempt; the pass counts its runs and the steps done.
+  bool Pass(const std::vector<std::function<void()>>& steps) {
+    ++passes;
+    const int w = NextFreeWindow();
+    CreateWindow(w, 5, 20, 0x17, 1, 0, 0, 0);
+    ShowWindow(w, 2, 2, 0, 0);
+    window = w;
+    for (const auto& step : steps) {
+      if (Attempt(step)) ++done;
+      windowOpenAfterStep = windowOpenAfterStep && WindowExists(w);
+    }
+    return true;
+  }
+  int passes = 0, done = 0, window = 0;
+  bool windowOpenAfterStep = true;
+};
+
+TEST_F(StepRetry, RetryWritesTheFailedSaveAgainAndContinueKeepsTheOldFile) {
+  Shell().ActiveArea = area::OptionsMenu;
+  install.dir().write("DATA.TLD", "old");
+  InjectFault("write", "TEMP.TLD", code::DiskFull);
+  HeadlessPushKey('r');
+  EXPECT_TRUE(RunScreenPass(area::OptionsMenu, [&] {
+    return Pass({[] { SaveLike("new"); }, [] { SaveLike("newer"); }});
+  }));
+  EXPECT_EQ(passes, 1) << "Retry must not start the pass again";
+  EXPECT_EQ(done, 2);
+  EXPECT_TRUE(windowOpenAfterStep);
+  EXPECT_EQ(install.dir().read("DATA.TLD"), "newer");
+  EXPECT_EQ(HeadlessPending(), 0u);
+
+  // A failure of the generic class: Continue skips the save, the old file stays.
+  passes = done = 0;
+  InjectFault("write", "TEMP.TLD", code::DeviceIoError);
+  HeadlessPushKey('c');
+  EXPECT_TRUE(RunScreenPass(area::OptionsMenu, [&] {
+    return Pass({[] { SaveLike("lost"); }});
+  }));
+  EXPECT_EQ(passes, 1);
+  EXPECT_EQ(done, 0);
+  EXPECT_TRUE(WindowExists(window)) << "Continue goes on inside the pass";
+  EXPECT_EQ(install.dir().read("DATA.TLD"), "newer");
+}
+
+TEST_F(StepRetry, RetryAndContinueActOnOneReportLine) {
+  struct Case {
+    int code;
+    char answer;
+    const char* written;
+  };
+  for (const Case c : {Case{code::OutOfPaper, 'r', "one\r\ntwo\r\nthree\r\n"},
+                       Case{code::DeviceIoError, 'c', "one\r\nthree\r\n"}}) {
+    HeadlessReset();
+    passes = done = 0;
+    std::filesystem::remove("REPORT.TXT");
+    DosFile out("REPORT.TXT", DosFile::Mode::Create);
+    std::uint64_t at = 0;
+    auto line = [&](std::string text) {
+      return [&out, &at, text = std::move(text)] {
+        const std::string bytes = text + "\r\n";
+        out.writeAt(at, bytes.data(), bytes.size());
+        at += bytes.size();
+      };
+    };
+    Shell().ActiveArea = area::OptionsMenu;
+    // The second line's write fails once.
+    bool armed = false;
+    auto second = [&, write = line("two")] {
+      if (!armed) {
+        armed = true;
+        InjectFault("write", "REPORT.TXT", c.code);
+      }
+      write();
+    };
+    HeadlessPushKey(static_cast<std::uint16_t>(c.answer));
+    EXPECT_TRUE(RunScreenPass(area::OptionsMenu, [&] {
+      return Pass({line("one"), second, line("three")});
+    }));
+    out.close();
+    EXPECT_EQ(passes, 1) << c.code;
+    EXPECT_EQ(done, c.answer == 'r' ? 3 : 2) << c.code;
+    EXPECT_TRUE(windowOpenAfterStep) << c.code;
+    EXPECT_EQ(install.dir().read("REPORT.TXT"), c.written) << c.code;
+    EXPECT_EQ(HeadlessPending(), 0u) << c.code;
+  }
+}
+
+// Cancel in a step still resumes the screen in control, closing what its
+// pass had opened.
+TEST_F(StepRetry, CancelInAStepResumesTheScreen) {
+  Shell().ActiveArea = area::OptionsMenu;
+  InjectFault("write", "TEMP.TLD", code::DiskNotReady);
+  HeadlessPushKey('c');
+  EXPECT_FALSE(RunScreenPass(area::OptionsMenu, [&] {
+    return Pass({[] { SaveLike("new"); }, [] { SaveLike("newer"); }});
+  }));
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(WindowExists(window));
+  EXPECT_FALSE(std::filesystem::exists("DATA.TLD"));
 }
 
 TEST_F(ErrorHandler, OutOfMemoryShowsTheNoticeAndEnds) {

@@ -39,8 +39,12 @@ void OutOfMemoryNotice();  // throws ProgramEnd
 // The generic message: "Error " + the code with one leading blank + "....".
 std::string GenericFailureMessage(int code);
 
-// Runs `step`; on a failure asks the handler. True when the step completed,
-// false when the user chose Continue.
+// The retry point of one step: runs `step`; on a failure asks the handler.
+// Retry runs the step again, Continue goes on after it; true when the step
+// completed, false when the user chose Continue. A step is the smallest
+// piece that can be repeated or skipped whole: one save through its
+// temporary file, one report line or page end, one file copy. Failures no
+// step took reach the screen's pass (RunScreenPass) instead.
 template <class Step>
 bool Attempt(Step&& step) {
   for (;;) {
