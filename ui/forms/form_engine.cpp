@@ -177,6 +177,11 @@ int FocusedObject(int window) {
   return f == nullptr ? 0 : f->focus;
 }
 
+void ReadUserAreaClick(int& row, int& col) {
+  row = formEngine.mouse.userAreaRow;
+  col = formEngine.mouse.userAreaCol;
+}
+
 void SetFieldActive(int id, int flag) {
   if (FormObject* o = ObjectOf(CurrentWindow(), id); o != nullptr)
     o->active = static_cast<std::int16_t>(std::clamp(flag, -32768, 32767));

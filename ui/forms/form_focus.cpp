@@ -142,7 +142,21 @@ void StoreFocusedField() {
   CheckDataType(*o);
   WindowForm* f = FormOf(e.window);
   if (f->buffer == nullptr || !ValueInBounds(*o, f->size)) return;
-  WriteFieldText(*o, e.field.text, f->buffer, f->size);
+  // A number clamped to its type or cut at a stray character shows what the
+  // record now holds, so the screen never disagrees with it. Without a
+  // decimal point it stands where typing began, the cursor after it, so
+  // typing on goes on from the stored value.
+  if (!WriteFieldText(*o, e.field.text, f->buffer, f->size)) {
+    std::string shown = ReadFieldText(*o, f->buffer, f->size);
+    int cursor = static_cast<int>(shown.size());
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (e.field.mask.find('.') == std::string::npos && first != std::string::npos) {
+      shown = shown.substr(first) + std::string(first, ' ');
+      cursor = static_cast<int>(shown.size() - first) + 1;
+    }
+    e.field.text = shown;
+    EditMoveTo(e.field, cursor);
+  }
   o->changed = 1;
 }
 

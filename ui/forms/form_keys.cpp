@@ -4,7 +4,8 @@
 // Control codes other than the editing keys are keys, not characters: they
 // reach the program as events instead of landing in a text. On a user area
 // Tab, Shift-Tab, Esc and F1 keep their meaning, so the focus and help can
-// always leave it; every other key there is event 1.
+// always leave it, and a hot letter (plain or with Alt) still presses its
+// button; every other key there is event 1.
 #include <algorithm>
 
 #include "ui/events/event_codes.h"
@@ -213,11 +214,6 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
     return MoveFocusTo(window, StepFocus(window, id, -1), out);
   switch (k) {
     case key::Tab: return MoveFocusTo(window, StepFocus(window, id, 1), out);
-    case key::CtrlLeft: return MoveFocusTo(window, StepInRow(window, id, -1), out);
-    case key::CtrlRight: return MoveFocusTo(window, StepInRow(window, id, 1), out);
-    case key::CtrlHome: return MoveFocusTo(window, FirstFocusable(window, 1, 1), out);
-    case key::CtrlEnd:
-      return MoveFocusTo(window, FirstFocusable(window, ObjectCount(window), -1), out);
     case key::Esc: out = event::Esc; return true;
     case key::F1:
       SetCurrentHelpScreen(o->helpScreen);
@@ -225,7 +221,21 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
       return true;
     default: break;
   }
-  if (o->objectType == objtype::UserArea) return Report(out, event::OtherKey, k);
+  // The object was made inactive while it held the focus: this key moves
+  // the focus on instead of acting on it.
+  if (!CanHoldFocus(*o)) return MoveFocusTo(window, StepFocus(window, id, 1), out);
+  if (o->objectType == objtype::UserArea) {
+    if (IsLetter(k) && HotKey(window, UpperLetter(k), out)) return true;
+    return Report(out, event::OtherKey, k);
+  }
+  switch (k) {
+    case key::CtrlLeft: return MoveFocusTo(window, StepInRow(window, id, -1), out);
+    case key::CtrlRight: return MoveFocusTo(window, StepInRow(window, id, 1), out);
+    case key::CtrlHome: return MoveFocusTo(window, FirstFocusable(window, 1, 1), out);
+    case key::CtrlEnd:
+      return MoveFocusTo(window, FirstFocusable(window, ObjectCount(window), -1), out);
+    default: break;
+  }
   if (o->objectType == objtype::ListBox && ListKey(window, *o, k, out)) return true;
   if (k == key::PgUp) {
     out = event::PgUp;

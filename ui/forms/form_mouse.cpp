@@ -1,7 +1,7 @@
 // The mouse on the current window's form: a press gives the focus, a
 // release on the same button presses it (check boxes and radio buttons
 // toggle and choose the same way), list boxes select, scroll bars step and
-// follow a dragged thumb.
+// follow a dragged thumb, and a click on a focused user area is the program's.
 #include <algorithm>
 
 #include "ui/terminal/display.h"
@@ -158,6 +158,13 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (!IsFocused(window, o->id)) EnterObject(window, o->id);
   }
   if (o->objectType == objtype::ListBox) return ListPress(window, *o, row, moved, out);
+  if (o->objectType == objtype::UserArea) {
+    m.userAreaRow = row - o->row + 1;
+    m.userAreaCol = col - o->col + 1;
+    // The program draws its own bar there: a click that moves nothing is
+    // still its to see, as event 1 with no key.
+    if (!moved) return Report(out, event::OtherKey, 0);
+  }
   if (o->objectType == objtype::Field && !moved) {
     EditMoveTo(formEngine.edit.field, col - o->col + 1);
     UpdateFormCursor();

@@ -48,6 +48,7 @@ struct FormMouse {
   bool onThumb = false;              // it went down on a scroll bar's track: drags follow
   int lastClickWindow = 0, lastClickId = 0, lastClickItem = 0;
   std::uint64_t lastClickMs = 0;
+  int userAreaRow = 0, userAreaCol = 0;  // the last press on a user area, inside it
 };
 
 struct FormEngineState {
