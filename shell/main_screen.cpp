@@ -45,7 +45,7 @@ int WaitForMenuItem(bool escLeaves) {
     const int ev = GetEvent(0);
     // A hang-up or termination: the dialogs above have unwound with Esc;
     // nothing of the shell's needs saving, and the settings stay unwritten.
-    if (TerminationRequested()) throw ProgramEnd{1};
+    if (TerminationRequested()) EndOnTermination();
     if (ev == event::MenuChoice) return GetEvent(event::MenuChoice) % 100;
     if (ev == event::F1) ShowCurrentHelp();
     if (ev == event::Esc && escLeaves) return 0;

@@ -14,7 +14,6 @@
 #include "shell/main_screen.h"
 #include "shell/services/settings_trailer.h"
 #include "shell/services/shell_state.h"
-#include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -107,6 +106,7 @@ void ChooseMonitorType() {
       DialogBox(0, 0, 112, 127, "Select Monitor Type", "Monochrome", "M", "Color", "C");
   if (answer == 0) {
     ClearScreen(0x07);
+    if (TerminationRequested()) EndOnTermination();
     throw ProgramEnd{0};
   }
   Shell().MonitorType = answer == 1 ? 1 : 0;
@@ -136,8 +136,6 @@ int RunTally(const StartOptions& options) {
     CloseDisplay();
     std::printf("%s\n", failure.message.c_str());
     return 1;
-  } catch (const HeadlessScriptEnded&) {
-    throw;  // a test has seen what it scripted
   } catch (const ResumeRequest&) {
     status = 0;  // no screen took it: nothing is left to resume
   } catch (const Failure& f) {

@@ -2,6 +2,7 @@
 // and End, and a real failure reaching it.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
+#include "ui/terminal/terminal_screen.h"
 #include "ui/windows/windows.h"
 
 namespace tally {
@@ -238,6 +240,20 @@ TEST_F(ErrorHandler, OutOfMemoryShowsTheNoticeAndEnds) {
   const std::string screen = ScreenText();
   EXPECT_NE(screen.find("Out of Memory. Unload any TSR's"), std::string::npos);
   EXPECT_NE(screen.find("   <Press any key to continue>"), std::string::npos);
+}
+
+// A hang-up or termination while the notice waits: it ends at once, with
+// the status every screen ends with on that signal.
+TEST_F(ErrorHandler, OutOfMemoryNoticeEndsOnATerminationSignal) {
+  SimulateTerminationForTesting(SIGHUP);
+  HeadlessSetIdleLimit(1000);  // a wait for a key would run the script out
+  try {
+    OutOfMemoryNotice();
+    ADD_FAILURE() << "the notice must end the program";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 128 + SIGHUP);
+  }
+  EXPECT_LT(HeadlessClockMs(), 1000u);
 }
 
 // A failure in the options menu that no step handled: Cancel comes back to

@@ -63,13 +63,17 @@ void OutOfMemoryNotice() {
     PrintAtDefault(3, 3, "not enough RAM to open data files.");
     PrintAtDefault(5, 3, "   <Press any key to continue>");
     ShowWindow(w, 0, 0, 7, 40);
-    while (!WaitForKey(60000)) {
-    }
+    // On a signal the wait returns at once: end like every other screen.
+    while (!WaitForKey(60000))
+      if (TerminationRequested()) break;
     CloseWindow(w);
     ClearScreen(0x07);
   });
+  if (TerminationRequested()) EndOnTermination();
   throw ProgramEnd{0};
 }
+
+void EndOnTermination() { throw ProgramEnd{128 + TerminationSignal()}; }
 
 AfterFailure HandleFailure(int code) {
   for (;;) {
@@ -81,6 +85,7 @@ AfterFailure HandleFailure(int code) {
       });
       if (answer == 2) return AfterFailure::Continue;
       ClearScreen(0x07);
+      if (TerminationRequested()) EndOnTermination();
       throw ProgramEnd{0};
     }
     const int answer = Unguarded([&] {
@@ -92,7 +97,10 @@ AfterFailure HandleFailure(int code) {
       continue;  // the same failure, the same dialog
     }
     const int active = Shell().ActiveArea;
-    if (active < area::MainMenu || active > area::AudioFile) throw ProgramEnd{0};
+    if (active < area::MainMenu || active > area::AudioFile) {
+      if (TerminationRequested()) EndOnTermination();
+      throw ProgramEnd{0};
+    }
     throw ResumeRequest{active};
   }
 }

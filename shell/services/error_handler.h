@@ -36,6 +36,9 @@ void DisarmErrorHandlerForTesting();
 // Continue return; Cancel throws ResumeRequest; End throws ProgramEnd.
 AfterFailure HandleFailure(int code);
 void OutOfMemoryNotice();  // throws ProgramEnd
+// The way out after a hang-up or termination signal, from any screen:
+// ProgramEnd with 128 + the signal's number, the shells' convention.
+[[noreturn]] void EndOnTermination();
 // The generic message: "Error " + the code with one leading blank + "....".
 std::string GenericFailureMessage(int code);
 

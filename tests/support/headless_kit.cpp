@@ -6,6 +6,7 @@
 #include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
 #include "ui/terminal/kit_fatal.h"
+#include "ui/terminal/terminal_screen.h"
 
 namespace tally::testing {
 
@@ -13,10 +14,12 @@ void HeadlessKit::SetUp() {
   OpenDisplay(DisplayKind::Headless);
   ResetKit();
   ThrowOnKitFatalForTesting(true);
+  SimulateTerminationForTesting(0);
   HeadlessReset();
 }
 
 void HeadlessKit::TearDown() {
+  SimulateTerminationForTesting(0);
   ResetKit();
   HeadlessReset();
 }

@@ -222,7 +222,7 @@ int TerminationEvent() {
   if (events.terminationAnswers > 0) DisplayPause(kSliceMs);
   if (++events.terminationAnswers > kTerminationGrace) {
     CloseDisplay();
-    std::exit(1);
+    std::exit(128 + TerminationSignal());
   }
   return event::Esc;
 }

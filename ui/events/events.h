@@ -30,10 +30,12 @@ void DiscardPendingKey();
 bool WaitForKey(int ms);
 
 // A hang-up or termination signal arrived: the program should save what is
-// open, without dialogs, and end. From then on GetEvent (0) returns Esc at
-// once (after a short pause when asked again), so every dialog loop unwinds;
-// a program still asking after about 20 seconds is ended with status 1.
+// open, without dialogs, and end with status 128 + TerminationSignal(). From
+// then on GetEvent (0) returns Esc at once (after a short pause when asked
+// again), so every dialog loop unwinds; a program still asking after about
+// 20 seconds is ended here with that status.
 bool TerminationRequested();
+int TerminationSignal();
 
 // Redraws the status clock and date, composes and presents the frame.
 void UpdateScreen();

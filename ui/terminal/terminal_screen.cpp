@@ -461,6 +461,8 @@ void SetTerminalFade(int percent) {
 std::uint64_t TerminalBytesWritten() { return g.bytesWritten; }
 
 bool TerminationRequested() { return g.terminateSignal != 0; }
+int TerminationSignal() { return g.terminateSignal; }
+void SimulateTerminationForTesting(int sig) { g.terminateSignal = sig; }
 
 }  // namespace tally
 
