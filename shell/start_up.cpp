@@ -115,6 +115,13 @@ void ChooseMonitorType() {
 void RunOpeningSequence() {
   InitMouse();
   ClearScreen(0x07);
+  // Every window background and help page comes from the library: without
+  // it no dialog could open, so say so and end, as for TALLY.API.
+  if (!ScreenLibraryIntact(Shell().helpControl)) {
+    DialogBox(0, 0, 112, 127, " The screens cannot be read: TALLY.HLP is damaged. ");
+    ClearScreen(0x07);
+    throw ProgramEnd{1};
+  }
   LoadScreen(1, Shell().helpControl);
   const int opening = LastLoadedScreenWindow();
   WaitForKey(2000);

@@ -184,6 +184,24 @@ TEST_F(ShellStartUp, ADamagedResourceFileIsNamedAndEndsWithoutWritingTheTrailer)
   }
 }
 
+TEST_F(ShellStartUp, ADamagedScreenLibraryIsNamedAndEndsWithoutWritingTheTrailer) {
+  for (std::size_t keep : {std::size_t{0}, std::size_t{81}, std::size_t{300}, std::size_t{5000}}) {
+    StagedInstall install;
+    const std::string hlp = install.dir().read("TALLY.HLP");
+    ASSERT_GT(hlp.size(), keep);
+    install.dir().write("TALLY.HLP", hlp.substr(0, keep));
+    HeadlessReset();
+    HeadlessPushKey('c');  // the monitor question comes first
+    HeadlessPushKey(key::Enter);  // OK
+    EXPECT_EQ(install.run(), 1) << keep;
+    std::string screen;
+    for (int r = 1; r <= 25; ++r) screen += RowText(r);
+    EXPECT_NE(screen.find("The screens cannot be read: TALLY.HLP is damaged."), std::string::npos)
+        << keep;
+    EXPECT_EQ(install.trailerText(), kDelivered);
+  }
+}
+
 TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
   testing::TempDir dir;
   std::filesystem::copy_file(testing::StageDir() / "tally", dir.path() / "tally");

@@ -200,4 +200,28 @@ int LoadScreenHidden(int screen, const HelpControl& control) {
 
 int LastLoadedScreenWindow() { return libraryState.lastWindow; }
 
+bool ScreenLibraryIntact(const HelpControl& control) {
+  if (control.separateFiles != 0) return true;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(ScreenFileName(0, control));
+  } catch (const Failure&) {
+    return false;
+  }
+  ByteReader in{std::span<const std::uint8_t>(bytes)};
+  in.seek(kCountOffset);
+  const int count = in.i16();
+  if (!in.ok() || count < 1) return false;
+  for (int screen = 0; screen < count; ++screen) {
+    ScreenRecord record;
+    if (!ParseScreen(bytes, screen, true, record)) return false;
+    in.seek(static_cast<std::uint64_t>(kTableOffset) + 4u * static_cast<std::uint64_t>(screen));
+    const std::uint64_t end = in.u32() - 1 + kHeadBytes + record.head.title.size() +
+                              static_cast<std::uint64_t>(record.head.attrBytes) +
+                              static_cast<std::uint64_t>(record.head.charBytes);
+    if (end > bytes.size()) return false;  // a plane cut short
+  }
+  return true;
+}
+
 }  // namespace tally

@@ -69,6 +69,7 @@ int ViewRows(const Window& w) {
   return std::max(0, w.visibleRows - 2 * FrameThickness(w) - w.overlayRows);
 }
 int ViewCols(const Window& w) { return std::max(0, w.visibleCols - 2 * FrameThickness(w)); }
+int LastViewRow(const Window& w) { return std::max(0, w.imageRows - (ViewRows(w) + w.overlayRows)); }
 
 void InitWindowTables() {
   windowKit.windows = {};
