@@ -623,6 +623,14 @@ TEST(DeliveredResources, EachLabelHighlightsItsFieldsHotKey) {
   }
 }
 
+// The song-list editor takes the scroll bar's arrows, so its window has one.
+TEST(DeliveredResources, TheSongListEditorHasAVerticalScrollBar) {
+  const auto s = Screen(9);
+  ASSERT_TRUE(s);
+  EXPECT_NE(s->head.flags & wflag::VerticalScrollBar, 0);
+  EXPECT_NE(s->head.border, 0) << "the bar lies on the right frame";
+}
+
 TEST(DeliveredResources, TheAlbumPanelLeavesRoomForTheSongWindow) {
   const auto panel = Screen(4);
   ASSERT_TRUE(panel);
