@@ -202,6 +202,44 @@ TEST_F(ShellStartUp, ADamagedScreenLibraryIsNamedAndEndsWithoutWritingTheTrailer
   }
 }
 
+// On the monochrome screen the highlighted menu item, a hot letter and a
+// dialog's default button each look different from plain text.
+TEST_F(ShellStartUp, TheMonochromeScreenKeepsHighlightsHotLettersAndTheDefaultApart) {
+  StagedInstall install;
+  const auto at = [](const std::string& text, int& row, int& col) {
+    for (row = 1; row <= 25; ++row)
+      if (const auto c = RowText(row).find(text); c != std::string::npos) {
+        col = static_cast<int>(c) + 1;
+        return true;
+      }
+    return false;
+  };
+  ScriptPastOpening();
+  EXPECT_EQ(install.run("/M"), -1);
+  int row = 0, col = 0;
+  ASSERT_TRUE(at("Home Inventory", row, col));  // the highlighted first item
+  const int highlighted = testing::AttrAt(row, col + 1);
+  ASSERT_TRUE(at("AudioFile", row, col));
+  const int hot = testing::AttrAt(row, col), plain = testing::AttrAt(row, col + 1);
+  EXPECT_NE(highlighted, plain);
+  EXPECT_NE(hot, plain);
+
+  HeadlessReset();
+  ScriptPastOpening();
+  HeadlessPushKey('q');  // "Are you sure you want to Quit?", Yes the default
+  EXPECT_EQ(install.run("/M"), -1);
+  ASSERT_TRUE(at("Are you sure", row, col));
+  const int text = testing::AttrAt(row, col);
+  ASSERT_TRUE(at("< Yes >", row, col));
+  // The default button has its brackets in the hot look.
+  const int yes = testing::AttrAt(row, col), yesHot = testing::AttrAt(row, col + 2);
+  ASSERT_TRUE(at("< No >", row, col));
+  const int no = testing::AttrAt(row, col + 3), noHot = testing::AttrAt(row, col + 2);
+  EXPECT_NE(yes, text) << "the default button";
+  EXPECT_NE(noHot, no) << "a button's hot letter";
+  EXPECT_NE(yesHot, text);
+}
+
 TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
   testing::TempDir dir;
   std::filesystem::copy_file(testing::StageDir() / "tally", dir.path() / "tally");
