@@ -32,9 +32,9 @@ int BuildTitlePanel(const TitlePanelLayout& p, const char* const* texts, const i
                     int count) {
   const ColourScheme& c = Shell().colours;
   const int w = NextFreeWindow();
-  CreateWindow(w, p.rows, p.cols, MakeAttr(c.BarBackground, c.PanelBackground), 9, 2, 0, 0);
+  CreateWindow(w, p.rows, p.cols, MakeAttr(c.barBackground, c.panelBackground), 9, 2, 0, 0);
   for (int i = 0; i < count; ++i)
-    PrintAt(at[i][0], at[i][1], MakeAttr(c.PanelTitleForeground, c.PanelBackground), texts[i]);
+    PrintAt(at[i][0], at[i][1], MakeAttr(c.panelTitleForeground, c.panelBackground), texts[i]);
   return w;
 }
 
@@ -67,7 +67,7 @@ void WriteTitleBar() { WriteText(1, 1, BarAttr(), Padded(kTitleText, 80)); }
 
 void PaintBackground() {
   const ColourScheme& c = Shell().colours;
-  FillBox(1, 1, 24, 80, MakeAttr(c.DesktopForeground, c.DesktopBackground), 32);
+  FillBox(1, 1, 24, 80, MakeAttr(c.desktopForeground, c.desktopBackground), 32);
   WriteText(25, 1, BarAttr(), std::string(80, ' '));
   WriteText(1, 1, BarAttr(), std::string(80, ' '));
   WriteTitleBar();
@@ -91,7 +91,7 @@ namespace {
 // the user confirmed Quit.
 bool MainMenuPass() {
   ArmErrorHandler();
-  Shell().ActiveArea = area::MainMenu;
+  Shell().activeArea = area::MainMenu;
   ClearMenus(0);
   ClearMenus(1);
   ClearMenus(2);
@@ -136,7 +136,7 @@ bool MainMenuPass() {
 // One build of the options menu and the action of its item; true when the
 // user goes back to the main menu.
 bool OptionsMenuPass() {
-  Shell().ActiveArea = area::OptionsMenu;
+  Shell().activeArea = area::OptionsMenu;
   WriteMenuStatusText();
   static const char* const texts[] = {"Options Menu"};
   static const int at[][2] = {{1, 6}};

@@ -78,13 +78,13 @@ void StartUp(const StartOptions& options) {
 
   const int chosen = MonitorTypeFromCommandLine(options.commandLine);
   if (chosen >= 0) {
-    s.MonitorType = chosen;
+    s.monitorType = chosen;
   } else {
-    s.MonitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
-    if (s.StartCount == 1) ChooseMonitorType();
+    s.monitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
+    if (s.startCount == 1) ChooseMonitorType();
   }
   ApplyColourScheme();
-  SetMonoMapping(s.MonitorType);
+  SetMonoMapping(s.monitorType);
   RunOpeningSequence();
 }
 
@@ -109,7 +109,7 @@ void ChooseMonitorType() {
     if (TerminationRequested()) EndOnTermination();
     throw ProgramEnd{0};
   }
-  Shell().MonitorType = answer == 1 ? 1 : 0;
+  Shell().monitorType = answer == 1 ? 1 : 0;
 }
 
 void RunOpeningSequence() {

@@ -61,7 +61,7 @@ TEST_F(ErrorHandler, EachClassShowsItsMessage) {
 }
 
 TEST_F(ErrorHandler, RepeatableClassesRetryCancelAndHelp) {
-  Shell().ActiveArea = area::OptionsMenu;
+  Shell().activeArea = area::OptionsMenu;
   HeadlessPushKey('R');
   EXPECT_EQ(HandleFailure(61), AfterFailure::Retry);
 
@@ -86,7 +86,7 @@ TEST_F(ErrorHandler, RepeatableClassesRetryCancelAndHelp) {
   EXPECT_NE(ScreenText().find(" Disk full. Insert another disk to continue. "), std::string::npos);
   EXPECT_EQ(HeadlessPending(), 0u);
 
-  Shell().ActiveArea = 0;  // no screen to resume: the program ends
+  Shell().activeArea = 0;  // no screen to resume: the program ends
   HeadlessPushKey('c');
   EXPECT_THROW(HandleFailure(71), ProgramEnd);
 }
@@ -151,7 +151,7 @@ class StepRetry : public ErrorHandler {
 };
 
 TEST_F(StepRetry, RetryWritesTheFailedSaveAgainAndContinueKeepsTheOldFile) {
-  Shell().ActiveArea = area::OptionsMenu;
+  Shell().activeArea = area::OptionsMenu;
   install.dir().write("DATA.TLD", "old");
   InjectFault("write", "TEMP.TLD", code::DiskFull);
   HeadlessPushKey('r');
@@ -197,7 +197,7 @@ TEST_F(StepRetry, RetryAndContinueActOnOneReportLine) {
         at += bytes.size();
       };
     };
-    Shell().ActiveArea = area::OptionsMenu;
+    Shell().activeArea = area::OptionsMenu;
     // The second line's write fails once.
     bool armed = false;
     auto second = [&, write = line("two")] {
@@ -223,7 +223,7 @@ TEST_F(StepRetry, RetryAndContinueActOnOneReportLine) {
 // Cancel in a step still resumes the screen in control, closing what its
 // pass had opened.
 TEST_F(StepRetry, CancelInAStepResumesTheScreen) {
-  Shell().ActiveArea = area::OptionsMenu;
+  Shell().activeArea = area::OptionsMenu;
   InjectFault("write", "TEMP.TLD", code::DiskNotReady);
   HeadlessPushKey('c');
   EXPECT_FALSE(RunScreenPass(area::OptionsMenu, [&] {
@@ -276,7 +276,7 @@ TEST_F(ErrorHandler, AFailureInTheOptionsMenuResumesTheOptionsMenu) {
     }
     RunOptionsMenu();
     EXPECT_NO_THROW(ReadWholeFile("TALLY.API")) << "the injected failure never happened";
-    EXPECT_EQ(Shell().ActiveArea, area::OptionsMenu) << c.code;
+    EXPECT_EQ(Shell().activeArea, area::OptionsMenu) << c.code;
     EXPECT_NE(ScreenText().find("Options Menu"), std::string::npos) << c.code;
     EXPECT_EQ(HeadlessPending(), 0u);
   }

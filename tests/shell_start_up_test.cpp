@@ -252,9 +252,9 @@ TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
     const char* expected;
   };
   for (const Case c : {Case{11, 5, 4, "5411"}, Case{4, 0, 1, "0104"}, Case{0, 3, 3, "3300"}}) {
-    s.VideoSortKey = c.video;
-    s.AudioSortKey = c.audio;
-    s.InventorySortKey = c.inventory;
+    s.videoSortKey = c.video;
+    s.audioSortKey = c.audio;
+    s.inventorySortKey = c.inventory;
     WriteSettingsTrailer();
     const TrailerBytes t = ReadTrailer(s.executablePath);
     EXPECT_EQ(std::string(t.begin(), t.begin() + 4), c.expected);
@@ -262,7 +262,7 @@ TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
   // A count of 1000 keeps its first three digits.
   PutTrailerText(s.trailer, 6, 8, "999");
   TakeSettingsFromTrailer();
-  EXPECT_EQ(s.StartCount, 1000);
+  EXPECT_EQ(s.startCount, 1000);
   EXPECT_EQ(std::string(s.trailer.begin() + 5, s.trailer.begin() + 8), "100");
 }
 

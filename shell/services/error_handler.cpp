@@ -13,7 +13,10 @@ namespace {
 struct ErrorHandlerState {
   bool armed = false;
 };
-ErrorHandlerState handler;
+ErrorHandlerState& ErrorHandler() {
+  static ErrorHandlerState state;
+  return state;
+}
 
 const char* RepeatableMessage(int code) {
   switch (code) {
@@ -46,9 +49,9 @@ auto Unguarded(Step&& step) -> decltype(step()) {
 
 }  // namespace
 
-void ArmErrorHandler() { handler.armed = true; }
-bool ErrorHandlerArmed() { return handler.armed; }
-void DisarmErrorHandlerForTesting() { handler.armed = false; }
+void ArmErrorHandler() { ErrorHandler().armed = true; }
+bool ErrorHandlerArmed() { return ErrorHandler().armed; }
+void DisarmErrorHandlerForTesting() { ErrorHandler().armed = false; }
 
 std::string GenericFailureMessage(int code) {
   return "Error  " + std::to_string(code) + ". Please PRINT SCREEN and call for assistance.";
@@ -96,7 +99,7 @@ AfterFailure HandleFailure(int code) {
       Unguarded([] { ShowCurrentHelp(); });
       continue;  // the same failure, the same dialog
     }
-    const int active = Shell().ActiveArea;
+    const int active = Shell().activeArea;
     if (active < area::MainMenu || active > area::AudioFile) {
       if (TerminationRequested()) EndOnTermination();
       throw ProgramEnd{0};

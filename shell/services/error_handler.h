@@ -11,7 +11,7 @@
 
 namespace tally {
 
-// Cancel: the screen whose ActiveArea this is starts again at its resume
+// Cancel: the screen whose activeArea this is starts again at its resume
 // point. Each screen's loop catches the requests for its own area.
 struct ResumeRequest {
   int area;

@@ -34,7 +34,7 @@ int Step(int window, int from, int dir, Fits fits) {
 
 // Reads the focused object's value into the edit state.
 void LoadEdit(int window, int id) {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const FormObject* o = ObjectOf(window, id);
   const WindowForm* f = FormOf(window);
   e.undoBytes.clear();
@@ -54,7 +54,7 @@ void LoadEdit(int window, int id) {
 }  // namespace
 
 bool IsFocused(int window, int id) {
-  return window != 0 && formEngine.edit.window == window && formEngine.edit.id == id;
+  return window != 0 && FormEngine().edit.window == window && FormEngine().edit.id == id;
 }
 
 int StepFocus(int window, int from, int dir) {
@@ -97,7 +97,7 @@ int FirstFocusable(int window, int from, int dir) {
 }
 
 void EnterObject(int window, int id) {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const int oldWindow = e.window, oldId = e.id;
   if (oldWindow != 0 && oldWindow != window) HideFormCursor(oldWindow);
   e.window = window;
@@ -117,7 +117,7 @@ void EnterObject(int window, int id) {
 }
 
 void ResumeFocus(int window) {
-  const FocusEdit& e = formEngine.edit;
+  const FocusEdit& e = FormEngine().edit;
   if (e.window == window && ObjectOf(window, e.id) != nullptr) return;
   int id = FormOf(window)->focus;
   const FormObject* o = ObjectOf(window, id);
@@ -127,7 +127,7 @@ void ResumeFocus(int window) {
 }
 
 void ReloadFocusedEdit() {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const FormObject* o = ObjectOf(e.window, e.id);
   if (o == nullptr) return;
   const int cursor = e.field.cursor;
@@ -136,7 +136,7 @@ void ReloadFocusedEdit() {
 }
 
 void StoreFocusedField() {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   FormObject* o = ObjectOf(e.window, e.id);
   if (o == nullptr || o->objectType != objtype::Field) return;
   CheckDataType(*o);

@@ -78,8 +78,8 @@ bool HotKey(int window, char letter, int& out) {
 }
 
 bool EnterKey(int window, const FormObject& o, int& out) {
-  if (formEngine.enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
-  if (o.objectType == objtype::Field && formEngine.edit.field.changed) StoreFocusedField();
+  if (FormEngine().enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
+  if (o.objectType == objtype::Field && FormEngine().edit.field.changed) StoreFocusedField();
   out = event::Enter;
   return true;
 }
@@ -91,18 +91,18 @@ bool FieldWritable(int window, const FormObject& o) {
 
 void RestoreUndoBytes(int window, const FormObject& o) {
   WindowForm* f = FormOf(window);
-  const std::vector<std::uint8_t>& bytes = formEngine.edit.undoBytes;
+  const std::vector<std::uint8_t>& bytes = FormEngine().edit.undoBytes;
   if (bytes.empty() || !FieldWritable(window, o)) return;
   std::copy(bytes.begin(), bytes.end(), f->buffer + o.offset);
 }
 
 bool FieldKey(int window, const FormObject& o, std::uint16_t k, int& out) {
-  FieldEdit& f = formEngine.edit.field;
+  FieldEdit& f = FormEngine().edit.field;
   const bool writable = FieldWritable(window, o);
   bool changed = false;
   out = 0;
   if (k >= 32 && k <= 255) {
-    if (writable) changed = EditTypeChar(f, static_cast<unsigned char>(k), formEngine.insertOn);
+    if (writable) changed = EditTypeChar(f, static_cast<unsigned char>(k), FormEngine().insertOn);
   } else {
     switch (k) {
       case key::Backspace:
@@ -200,12 +200,12 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
   ResumeFocus(window);
   const std::uint16_t k = in.key;
   if (k == key::Ins) {
-    formEngine.insertOn = !formEngine.insertOn;
+    FormEngine().insertOn = !FormEngine().insertOn;
     UpdateFormCursor();
     return false;  // Ins still reaches the program as its event
   }
   if (const char letter = AltLetter(in); letter != 0) return HotKey(window, letter, out);
-  const int id = formEngine.edit.window == window ? formEngine.edit.id : 0;
+  const int id = FormEngine().edit.window == window ? FormEngine().edit.id : 0;
   const FormObject* o = ObjectOf(window, id);
   if (o == nullptr) return false;
 

@@ -57,7 +57,7 @@ bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out)
     next = k - 1;
     code = vertical ? event::ScrollThumbV : event::ScrollThumbH;
   }
-  formEngine.mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
+  FormEngine().mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
   SetObjectValue(window, o.id, next);
   return Report(out, code, next);
 }
@@ -75,7 +75,7 @@ bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) 
 }
 
 bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
-  FormMouse& m = formEngine.mouse;
+  FormMouse& m = FormEngine().mouse;
   const int f = o.width >= 3 && o.decimals >= 3 ? 1 : 0;
   const int top = std::max<int>(o.listTop, 1);
   const int r = row - o.row - f;
@@ -88,7 +88,7 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
     item = top + r;
   const std::uint64_t now = DisplayMilliseconds();
   const ListState& list =
-      formEngine.lists[static_cast<std::size_t>(std::clamp<int>(o.group, 0, kListCount))];
+      FormEngine().lists[static_cast<std::size_t>(std::clamp<int>(o.group, 0, kListCount))];
   const bool onItem = r >= 0 && r < ListRows(o) && item <= static_cast<int>(list.items.size());
   const bool twice = onItem && m.lastClickWindow == window && m.lastClickId == o.id &&
                      m.lastClickItem == item && now - m.lastClickMs <= kDoubleClickMs;
@@ -111,7 +111,7 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
 
 bool FormMouseInput(int window, const InputEvent& in, int& out) {
   out = 0;
-  FormMouse& m = formEngine.mouse;
+  FormMouse& m = FormEngine().mouse;
   int row = 0, col = 0;
 
   if (in.action == MouseAction::WheelUp || in.action == MouseAction::WheelDown) {
@@ -166,7 +166,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (!moved) return Report(out, event::OtherKey, 0);
   }
   if (o->objectType == objtype::Field && !moved) {
-    EditMoveTo(formEngine.edit.field, col - o->col + 1);
+    EditMoveTo(FormEngine().edit.field, col - o->col + 1);
     UpdateFormCursor();
   }
   if (moved) return Report(out, event::FocusMoved, o->id);

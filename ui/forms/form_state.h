@@ -61,7 +61,7 @@ struct FormEngineState {
   std::array<ListState, kListCount + 1> lists{};  // 0 unused
   FormMouse mouse;
 };
-extern FormEngineState formEngine;
+FormEngineState& FormEngine();
 
 // Lookup.
 WindowForm* FormOf(int window);  // nullptr for a handle out of range

@@ -70,7 +70,7 @@ void Darken(ScreenImage& img, int row, int col) {
 // (or over) it: 1 to the left and below, 2 to the right and below, 3 to the
 // right and above.
 void DrawShadow(ScreenImage& img, const Window& w) {
-  if (w.shadowSide == 0 || windowKit.shadows == 0) return;
+  if (w.shadowSide == 0 || WindowKit().shadows == 0) return;
   const int top = w.row, left = w.col;
   const int bottom = w.row + w.visibleRows - 1, right = w.col + w.visibleCols - 1;
   const bool below = w.shadowSide != 3;
@@ -120,7 +120,7 @@ void DrawTitle(ScreenImage& img, const Window& w) {
 }
 
 bool HasCloseBox(const Window& w) {
-  return (w.flags & wflag::CloseBox) != 0 && windowKit.closeBoxes != 0 && FrameThickness(w) != 0 &&
+  return (w.flags & wflag::CloseBox) != 0 && WindowKit().closeBoxes != 0 && FrameThickness(w) != 0 &&
          w.visibleCols >= 5;
 }
 
