@@ -180,6 +180,15 @@ int FocusedObject(int window) {
   return f == nullptr ? 0 : f->focus;
 }
 
+bool ReportFormEvent(int& out, int code, int detail) {
+  out = code;
+  SetEventDetail(code, detail);
+  // Whichever of the two is reported, both give the focused object.
+  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
+  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
+  return true;
+}
+
 void ReadUserAreaClick(int& row, int& col) {
   row = FormEngine().mouse.userAreaRow;
   col = FormEngine().mouse.userAreaCol;

@@ -30,26 +30,17 @@ char AltLetter(const InputEvent& in) {
   return 0;
 }
 
-bool Report(int& out, int code, int detail) {
-  out = code;
-  SetEventDetail(code, detail);
-  // Whichever of the two is reported, both give the focused object.
-  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
-  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
-  return true;
-}
-
 bool MoveFocusTo(int window, int target, int& out) {
   if (target == 0 || IsFocused(window, target)) {
     out = event::NoOtherObject;
     return true;
   }
   EnterObject(window, target);
-  return Report(out, event::FocusMoved, target);
+  return ReportFormEvent(out, event::FocusMoved, target);
 }
 
 bool Activate(int window, int id, int& out) {
-  if (ActivateObject(window, id)) return Report(out, event::ObjectActivated, id);
+  if (ActivateObject(window, id)) return ReportFormEvent(out, event::ObjectActivated, id);
   out = 0;
   return true;
 }
@@ -69,8 +60,8 @@ bool HotKey(int window, char letter, int& out) {
     const bool moved = !IsFocused(window, id);
     if (moved) EnterObject(window, id);
     if (o->objectType != objtype::Field && ActivateObject(window, id))
-      return Report(out, event::ObjectActivated, id);
-    if (moved) return Report(out, event::FocusMoved, id);
+      return ReportFormEvent(out, event::ObjectActivated, id);
+    if (moved) return ReportFormEvent(out, event::FocusMoved, id);
     out = 0;
     return true;
   }
@@ -150,7 +141,7 @@ bool ListKey(int window, const FormObject& o, std::uint16_t k, int& out) {
     default: return false;
   }
   out = 0;
-  if (MoveListSelection(window, o.id, target)) Report(out, event::ListMoved, ListSelection(o.group));
+  if (MoveListSelection(window, o.id, target)) ReportFormEvent(out, event::ListMoved, ListSelection(o.group));
   UpdateFormCursor();
   return true;
 }
@@ -226,7 +217,7 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
   if (!CanHoldFocus(*o)) return MoveFocusTo(window, StepFocus(window, id, 1), out);
   if (o->objectType == objtype::UserArea) {
     if (IsLetter(k) && HotKey(window, UpperLetter(k), out)) return true;
-    return Report(out, event::OtherKey, k);
+    return ReportFormEvent(out, event::OtherKey, k);
   }
   switch (k) {
     case key::CtrlLeft: return MoveFocusTo(window, StepInRow(window, id, -1), out);

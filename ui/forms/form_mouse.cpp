@@ -19,15 +19,6 @@ namespace {
 
 constexpr std::uint64_t kDoubleClickMs = 500;
 
-bool Report(int& out, int code, int detail) {
-  out = code;
-  SetEventDetail(code, detail);
-  // Whichever of the two is reported, both give the focused object.
-  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
-  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
-  return true;
-}
-
 bool IsScrollBar(int type) { return type == objtype::VScrollBar || type == objtype::HScrollBar; }
 
 // The object of this window's form under the pointer, and where inside the window.
@@ -59,7 +50,7 @@ bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out)
   }
   FormEngine().mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
   SetObjectValue(window, o.id, next);
-  return Report(out, code, next);
+  return ReportFormEvent(out, code, next);
 }
 
 bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) {
@@ -71,7 +62,7 @@ bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) 
   const int value = std::clamp(k - 1, 0, ScrollValueMax(o));
   if (value == ObjectValue(window, o)) return true;
   SetObjectValue(window, o.id, value);
-  return Report(out, vertical ? event::ScrollThumbV : event::ScrollThumbH, value);
+  return ReportFormEvent(out, vertical ? event::ScrollThumbV : event::ScrollThumbH, value);
 }
 
 bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
@@ -100,10 +91,10 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
   UpdateFormCursor();
   if (twice) {
     m.lastClickWindow = 0;  // a third click starts afresh
-    return Report(out, event::ListDoubleClick, ListSelection(o.group));
+    return ReportFormEvent(out, event::ListDoubleClick, ListSelection(o.group));
   }
-  if (selected) return Report(out, event::ListMoved, ListSelection(o.group));
-  if (moved) return Report(out, event::FocusMoved, o.id);
+  if (selected) return ReportFormEvent(out, event::ListMoved, ListSelection(o.group));
+  if (moved) return ReportFormEvent(out, event::FocusMoved, o.id);
   return true;
 }
 
@@ -119,7 +110,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (o == nullptr || o->objectType != objtype::ListBox) return false;
     const int dir = in.action == MouseAction::WheelUp ? -1 : 1;
     if (MoveListSelection(window, o->id, ListSelection(o->group) + dir))
-      Report(out, event::ListMoved, ListSelection(o->group));
+      ReportFormEvent(out, event::ListMoved, ListSelection(o->group));
     UpdateFormCursor();
     return true;
   }
@@ -139,7 +130,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (o == nullptr || o->id != pressedId) return pressedId != 0;
     const int type = o->objectType;
     if (IsButtonType(type) || type == objtype::CheckBox || type == objtype::RadioButton) {
-      if (ActivateObject(window, o->id)) return Report(out, event::ObjectActivated, o->id);
+      if (ActivateObject(window, o->id)) return ReportFormEvent(out, event::ObjectActivated, o->id);
     }
     return true;
   }
@@ -163,13 +154,13 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     m.userAreaCol = col - o->col + 1;
     // The program draws its own bar there: a click that moves nothing is
     // still its to see, as event 1 with no key.
-    if (!moved) return Report(out, event::OtherKey, 0);
+    if (!moved) return ReportFormEvent(out, event::OtherKey, 0);
   }
   if (o->objectType == objtype::Field && !moved) {
     EditMoveTo(FormEngine().edit.field, col - o->col + 1);
     UpdateFormCursor();
   }
-  if (moved) return Report(out, event::FocusMoved, o->id);
+  if (moved) return ReportFormEvent(out, event::FocusMoved, o->id);
   return true;
 }
 

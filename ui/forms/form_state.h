@@ -110,6 +110,9 @@ void UpdateFormCursor();
 void HideFormCursor(int window);
 
 // Input.
+// Sets `out` to the event and records its detail; true, for the input's
+// handler to return.
+bool ReportFormEvent(int& out, int code, int detail);
 bool FormKeyInput(int window, const InputEvent& in, int& eventOut);
 bool FormMouseInput(int window, const InputEvent& in, int& eventOut);
 
