@@ -166,44 +166,38 @@ TEST_F(ShellStartUp, AnExecutableWithoutTrailerGetsOneAtQuit) {
   EXPECT_EQ(install.trailerText().substr(5, 3), "001");
 }
 
+// A damaged resource file is named in a dialog, whichever it is and however
+// it was cut, and the program ends without writing the trailer.
 TEST_F(ShellStartUp, ADamagedResourceFileIsNamedAndEndsWithoutWritingTheTrailer) {
-  for (std::size_t keep : {std::size_t{0}, std::size_t{90}, std::size_t{300}}) {
+  struct Case {
+    const char* file;
+    std::size_t keep;
+    bool opens;  // the opening screen shows before the damage is met
+    const char* message;
+  };
+  const char* const api = "The menus cannot be read: TALLY.API is damaged.";
+  const char* const hlp = "The screens cannot be read: TALLY.HLP is damaged.";
+  for (const Case& c : {Case{"TALLY.API", 0, true, api}, Case{"TALLY.API", 90, true, api},
+                        Case{"TALLY.API", 300, true, api}, Case{"TALLY.HLP", 0, false, hlp},
+                        Case{"TALLY.HLP", 81, false, hlp}, Case{"TALLY.HLP", 300, false, hlp},
+                        Case{"TALLY.HLP", 5000, false, hlp}}) {
+    SCOPED_TRACE(std::string(c.file) + " cut to " + std::to_string(c.keep));
     StagedInstall install;
-    const std::string api = install.dir().read("TALLY.API");
-    install.dir().write("TALLY.API", api.substr(0, keep));
-    HeadlessReset();
-    HeadlessPushKey('c');
-    ScriptPastOpening();
-    HeadlessPushKey(key::Enter);  // OK
-    EXPECT_EQ(install.run(), 1) << keep;
-    std::string screen;
-    for (int r = 1; r <= 25; ++r) screen += RowText(r);
-    EXPECT_NE(screen.find("The menus cannot be read: TALLY.API is damaged."), std::string::npos)
-        << keep;
-    EXPECT_EQ(install.trailerText(), kDelivered);
-  }
-}
-
-TEST_F(ShellStartUp, ADamagedScreenLibraryIsNamedAndEndsWithoutWritingTheTrailer) {
-  for (std::size_t keep : {std::size_t{0}, std::size_t{81}, std::size_t{300}, std::size_t{5000}}) {
-    StagedInstall install;
-    const std::string hlp = install.dir().read("TALLY.HLP");
-    ASSERT_GT(hlp.size(), keep);
-    install.dir().write("TALLY.HLP", hlp.substr(0, keep));
+    const std::string bytes = install.dir().read(c.file);
+    ASSERT_GT(bytes.size(), c.keep);
+    install.dir().write(c.file, bytes.substr(0, c.keep));
     HeadlessReset();
     HeadlessPushKey('c');  // the monitor question comes first
+    if (c.opens) ScriptPastOpening();
     HeadlessPushKey(key::Enter);  // OK
-    EXPECT_EQ(install.run(), 1) << keep;
+    EXPECT_EQ(install.run(), 1);
     std::string screen;
     for (int r = 1; r <= 25; ++r) screen += RowText(r);
-    EXPECT_NE(screen.find("The screens cannot be read: TALLY.HLP is damaged."), std::string::npos)
-        << keep;
+    EXPECT_NE(screen.find(c.message), std::string::npos);
     EXPECT_EQ(install.trailerText(), kDelivered);
   }
 }
 
-// On the monochrome screen the highlighted menu item, a hot letter and a
-// dialog's default button each look different from plain text.
 TEST_F(ShellStartUp, TheMonochromeScreenKeepsHighlightsHotLettersAndTheDefaultApart) {
   StagedInstall install;
   const auto at = [](const std::string& text, int& row, int& col) {
