@@ -21,8 +21,8 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
+#include "ui/terminal/display.h"
 #include "ui/terminal/key_codes.h"
-#include "ui/terminal/terminal_screen.h"
 #include "ui/windows/windows.h"
 
 namespace tally {

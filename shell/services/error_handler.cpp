@@ -4,6 +4,7 @@
 #include "shell/services/shell_state.h"
 #include "ui/dialogs/dialog_box.h"
 #include "ui/events/events.h"
+#include "ui/terminal/display.h"
 #include "ui/windows/windows.h"
 
 namespace tally {

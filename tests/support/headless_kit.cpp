@@ -6,7 +6,6 @@
 #include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
 #include "ui/terminal/kit_fatal.h"
-#include "ui/terminal/terminal_screen.h"
 
 namespace tally::testing {
 

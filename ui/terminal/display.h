@@ -31,4 +31,12 @@ void SetDisplayFade(int percent);
 // Lets ms pass (virtual time on the headless screen); input waits meanwhile.
 void DisplayPause(int ms);
 
+// A hang-up or termination signal arrived, or the terminal went away (see
+// GetEvent for how the screens unwind). The program then ends with status
+// 128 + TerminationSignal(): SIGHUP's number when the terminal went away.
+bool TerminationRequested();
+int TerminationSignal();  // 0 before any
+// Tests on the headless screen: as if `sig` had arrived (0 takes it back).
+void SimulateTerminationForTesting(int sig);
+
 }  // namespace tally

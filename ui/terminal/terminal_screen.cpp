@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/terminal/display.h"
 #include "ui/terminal/input_decoder.h"
 #include "ui/terminal/renderer.h"
 

@@ -24,9 +24,5 @@ std::uint64_t TerminalBytesWritten();
 // program should save what is open and end. PollTerminal returns at once,
 // with no input, the first time it is called after the request.
 bool TerminationRequested();
-// The signal's number (SIGHUP when the terminal went away); 0 before any.
-int TerminationSignal();
-// Tests on the headless screen: as if `sig` had arrived (0 takes it back).
-void SimulateTerminationForTesting(int sig);
 
 }  // namespace tally
