@@ -17,6 +17,7 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
 #include "ui/terminal/headless_screen.h"
+#include "ui/kit.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -27,7 +28,7 @@ constexpr int kSize = static_cast<int>(sizeof(VideoRecord));
 
 std::string Records(int n, char fill) { return std::string(static_cast<std::size_t>(n * kSize), fill); }
 
-using testing::ScreenText;
+using testing::LastFrameText;
 
 RecordTable TableWith(int count) {
   RecordTable t = CreateRecordTable(kSize, 200);
@@ -134,7 +135,7 @@ class RecordFileSave : public testing::HeadlessKit {
   void SetUp() override {
     HeadlessKit::SetUp();
     Shell() = ShellState{};
-    Shell().ActiveArea = area::ZevavOdor;
+    Shell().activeArea = area::ZevavOdor;
     ArmErrorHandler();
     dir.write("VIDEOFLE.TLD", old);
   }
@@ -149,11 +150,17 @@ class RecordFileSave : public testing::HeadlessKit {
 };
 
 TEST_F(RecordFileSave, RetryInTheHandlerRepeatsTheWholeSave) {
+  const RecordTable t = TableWith(9);
+  InjectFault("write", "TEMP.VID", code::DiskFull);
+  EXPECT_THROW(SaveRecordTable(t, kFile), HeadlessScriptEnded);  // in the handler's dialog
+  EXPECT_NE(LastFrameText().find("Disk full"), std::string::npos);
+  EXPECT_EQ(dir.read("VIDEOFLE.TLD"), old);
+  EXPECT_FALSE(FileExists("TEMP.VID"));
+  ResetKit();
+  HeadlessReset();
   InjectFault("write", "TEMP.VID", code::DiskFull);
   HeadlessPushKey('r');
-  const RecordTable t = TableWith(9);
   EXPECT_EQ(SaveRecordTable(t, kFile), SaveResult::Saved);
-  EXPECT_NE(ScreenText().find("Disk full"), std::string::npos);
   EXPECT_EQ(dir.read("VIDEOFLE.TLD").size(), 9u * kSize);
   EXPECT_FALSE(FileExists("TEMP.VID"));
 }
@@ -176,11 +183,14 @@ TEST_F(RecordFileSave, ContinueInTheHandlerKeepsTheOldFile) {
 
 TEST_F(RecordFileSave, TooLittleRoomShowsTheDiskFullDialogAndWritesNothing) {
   SetDiskFreeForTesting(9 * kSize - 1);
-  HeadlessPushKey('r');  // still too little
+  HeadlessPushKey('r');  // still too little: the dialog again
+  EXPECT_THROW(SaveRecordTable(TableWith(9), kFile), HeadlessScriptEnded);
+  EXPECT_NE(LastFrameText().find(" Disk Full. Enter another disk to save data. "),
+            std::string::npos);
+  ResetKit();
+  HeadlessReset();
   HeadlessPushKey('c');
   EXPECT_EQ(SaveRecordTable(TableWith(9), kFile), SaveResult::StayOnScreen);
-  EXPECT_NE(ScreenText().find(" Disk Full. Enter another disk to save data. "),
-            std::string::npos);
   EXPECT_EQ(dir.read("VIDEOFLE.TLD"), old);
   EXPECT_FALSE(FileExists("TEMP.VID"));
   // Exactly enough room is enough.

@@ -285,7 +285,7 @@ TEST_F(VideoLayouts, TheScreenReportStopsAfterThreeSixAndEight) {
     HeadlessReset();
     for (int i = 0; i < c.enters; ++i) HeadlessPushKey(key::Enter);
     EXPECT_THROW(ShowVideoReportOnScreen(t, 1), HeadlessScriptEnded);
-    const std::string screen = testing::ScreenText();
+    const std::string screen = testing::LastFrameText();
     for (int n = 1; n <= 10; ++n) {
       const bool shown = screen.find("Film " + std::to_string(100 + n)) != std::string::npos;
       EXPECT_EQ(shown, n >= c.first && n <= c.last) << c.enters << " record " << n;

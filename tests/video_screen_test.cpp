@@ -26,7 +26,7 @@ namespace {
 
 constexpr std::size_t kSize = sizeof(VideoRecord);
 
-using testing::ScreenText;
+using testing::LastFrameText;
 
 void Put(char* field, std::size_t width, const std::string& text) {
   std::memset(field, ' ', width);
@@ -86,7 +86,7 @@ class VideoScreenTest : public testing::HeadlessKit {
     HeadlessKit::SetUp();
     Shell() = ShellState{};
     std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
-    Shell().VideoSortKey = 1;
+    Shell().videoSortKey = 1;
     ArmErrorHandler();
     VideoSearchState() = SearchState{};
     SharedSearchText() = SearchText{};
@@ -113,14 +113,14 @@ class VideoScreenTest : public testing::HeadlessKit {
 };
 
 TEST_F(VideoScreenTest, AnEmptyCollectionIsOneEmptyRecordWrittenAsZeroBytes) {
-  Shell().VideoSortKey = 0;
+  Shell().videoSortKey = 0;
   Key(key::PgDn);  // no title: nothing moves
   ScriptLeave();
   ASSERT_TRUE(Run());
   // The format default is shown, but a record without a title is stored
   // only by leaving's save of slot 1, which was never written: all zero bytes.
   EXPECT_EQ(File(), std::string(kSize, '\0'));
-  EXPECT_EQ(Shell().VideoSortKey, 1);  // no key yet: sorted by title on entry
+  EXPECT_EQ(Shell().videoSortKey, 1);  // no key yet: sorted by title on entry
   EXPECT_FALSE(FileExists("TEMP.VID"));
 }
 
@@ -191,7 +191,7 @@ TEST_F(VideoScreenTest, ACollectionOfTwoHundredIsFull) {
   Store(Numbered(200));
   Menu('E', 'a');
   ASSERT_FALSE(Run());  // waits in the dialog
-  EXPECT_NE(ScreenText().find("ZevavOdor database is full."), std::string::npos);
+  EXPECT_NE(LastFrameText().find("ZevavOdor database is full."), std::string::npos);
 
   // Next on slot 200 stores the form there and shows the same dialog.
   Again();
@@ -201,7 +201,7 @@ TEST_F(VideoScreenTest, ACollectionOfTwoHundredIsFull) {
   HeadlessPushText("!");
   Key(key::PgDn);
   ASSERT_FALSE(Run());
-  EXPECT_NE(ScreenText().find("ZevavOdor database is full."), std::string::npos);
+  EXPECT_NE(LastFrameText().find("ZevavOdor database is full."), std::string::npos);
   Again();
   Key(key::Enter);
   ScriptLeave();
@@ -212,7 +212,7 @@ TEST_F(VideoScreenTest, AFileOfMoreRecordsThanSlotsIsRefusedAndKept) {
   const std::string big = Bytes(Numbered(201));
   install.dir().write("VIDEOFLE.TLD", big);
   ASSERT_FALSE(Run());
-  EXPECT_NE(ScreenText().find("ZevavOdor database is full."), std::string::npos);
+  EXPECT_NE(LastFrameText().find("ZevavOdor database is full."), std::string::npos);
   Again();
   Key(key::Enter);
   ASSERT_TRUE(Run());  // back to the caller after the dialog
@@ -227,7 +227,7 @@ TEST_F(VideoScreenTest, AFileThatCannotBeReadIsNeverShownNorSaved) {
   ASSERT_TRUE(Run());
   EXPECT_NE(LastFrameText().find("Error  57"), std::string::npos);
   EXPECT_EQ(File(), old);
-  EXPECT_EQ(Shell().ActiveArea, area::ZevavOdor);
+  EXPECT_EQ(Shell().activeArea, area::ZevavOdor);
   EXPECT_FALSE(WindowExists(VideoScreenState().formWindow));
 }
 
@@ -250,7 +250,7 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   // Before any search of the run, search again does nothing.
   Menu('S', 'r');
   ASSERT_FALSE(Run());
-  EXPECT_EQ(ScreenText().find("No match found."), std::string::npos);
+  EXPECT_EQ(LastFrameText().find("No match found."), std::string::npos);
   EXPECT_EQ(testing::TextAt(25, 2, 47), std::string("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel") + "     ");
   Again();
   Menu('S', 's');
@@ -266,7 +266,7 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   Again();
   Menu('S', 'r');
   ASSERT_FALSE(Run());
-  EXPECT_NE(ScreenText().find("No match found."), std::string::npos);
+  EXPECT_NE(LastFrameText().find("No match found."), std::string::npos);
   EXPECT_EQ(VideoSearchState().position, 11);
   EXPECT_EQ(VideoSearchState().found, 0);
   Again();
@@ -292,7 +292,7 @@ TEST_F(VideoScreenTest, SortDialogCancelAndHelpKeepTheKeyAndOkSorts) {
   HeadlessPushKey('o');  // OK
   ScriptLeave();
   ASSERT_TRUE(Run());
-  EXPECT_EQ(Shell().VideoSortKey, 6);
+  EXPECT_EQ(Shell().videoSortKey, 6);
   const auto sorted = Parse(File());
   ASSERT_EQ(sorted.size(), 3u);
   EXPECT_EQ(Title(sorted[0]), "c");  // year 0 first
@@ -304,10 +304,10 @@ TEST_F(VideoScreenTest, AKeyTheTrailerCannotHoldCountsAsNone) {
   for (int key : {-1, 12, 99}) {
     Again();
     Store({Titled("b"), Titled("a")});
-    Shell().VideoSortKey = key;
+    Shell().videoSortKey = key;
     ScriptLeave();
     ASSERT_TRUE(Run()) << key;
-    EXPECT_EQ(Shell().VideoSortKey, 1) << key;
+    EXPECT_EQ(Shell().videoSortKey, 1) << key;
     EXPECT_EQ(Title(Parse(File())[0]), "a") << key;
   }
 }
@@ -338,7 +338,7 @@ TEST_F(VideoScreenTest, AFailedSaveKeepsTheOldFileAndTheTable) {
                        Case{"write", code::DeviceIoError, "Error  57"}}) {
     // The handler's dialog stands over the screen; the old file is whole.
     ASSERT_FALSE(play(c, {}, false)) << c.code;
-    EXPECT_NE(ScreenText().find(c.message), std::string::npos) << c.code;
+    EXPECT_NE(LastFrameText().find(c.message), std::string::npos) << c.code;
     EXPECT_EQ(File(), old) << c.operation << " " << c.code;
     EXPECT_FALSE(FileExists("TEMP.VID")) << c.operation;
     if (c.code == code::DeviceIoError) {

@@ -204,7 +204,7 @@ void ShowVideoReportOnScreen(const RecordTable& table, int sortKey) {
   ScreenView v;
   v.window = NextFreeWindow();
   if (v.window == 0) return;
-  CreateWindow(v.window, 25, 80, MakeAttr(c.BarBackground, c.BarForeground), 0, 0, 0, 0);
+  CreateWindow(v.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), 0, 0, 0, 0);
   ClearWindow(v.window);
   ShowWindow(v.window, 1, 1, 25, 80);
   WriteScreenStatus(v);

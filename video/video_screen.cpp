@@ -92,10 +92,10 @@ void Delete() {
 }
 
 void Sort() {
-  const int key = RunSortKeyDialog(kVideoSortDialog, Shell().VideoSortKey);
+  const int key = RunSortKeyDialog(kVideoSortDialog, Shell().videoSortKey);
   if (key != 0) {
-    SortWithNotice(Table(), VideoSortKeyFor(key), Shell().colours.BarBackground);
-    Shell().VideoSortKey = key;
+    SortWithNotice(Table(), VideoSortKeyFor(key), Shell().colours.barBackground);
+    Shell().videoSortKey = key;
     LoadSlotIntoForm(Table(), 1);
   }
   SelectForm();
@@ -131,7 +131,7 @@ bool Leave() {
 // True when the command leaves the screen.
 bool RunCommand(int value) {
   RecordTable& t = Table();
-  const int sortKey = Shell().VideoSortKey;
+  const int sortKey = Shell().videoSortKey;
   switch (value) {
     case 101:
       RunSearchCommand(t, VideoScreenState().formWindow, VideoSearchState(), VideoSearchFields());
@@ -172,11 +172,11 @@ bool RunCommand(int value) {
 
 // A hang-up or termination: what leaving would save is saved, without
 // dialogs, and the program ends.
-[[noreturn]] void EndOnTermination() {
+[[noreturn]] void SaveAndEnd() {
   StoreFormWhenTitled();
   SaveRecordTableQuietly(Table(), kVideoFile);
   CloseScreen();
-  throw ProgramEnd{1};
+  EndOnTermination();
 }
 
 // From the resume point (the menu bar and the status texts) through the
@@ -189,7 +189,7 @@ bool ScreenPass() {
   for (;;) {
     SetScreenCursor(1, 1, false);
     const int ev = GetEvent(0);
-    if (TerminationRequested()) EndOnTermination();
+    if (TerminationRequested()) SaveAndEnd();
     switch (ev) {
       case event::ObjectActivated:
       case event::FocusMoved: {
@@ -249,7 +249,7 @@ SearchState& VideoSearchState() {
 }
 
 void RunZevavOdor() {
-  Shell().ActiveArea = area::ZevavOdor;
+  Shell().activeArea = area::ZevavOdor;
   LoadMenu("TALLY.API", 2, 0);
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(2, 0);
@@ -259,9 +259,9 @@ void RunZevavOdor() {
     return;
   }
   // A key the trailer cannot hold counts as none chosen yet.
-  if (Shell().VideoSortKey < 0 || Shell().VideoSortKey > kVideoSortKeyCount) Shell().VideoSortKey = 0;
-  if (Shell().VideoSortKey == 0) {
-    Shell().VideoSortKey = 1;
+  if (Shell().videoSortKey < 0 || Shell().videoSortKey > kVideoSortKeyCount) Shell().videoSortKey = 0;
+  if (Shell().videoSortKey == 0) {
+    Shell().videoSortKey = 1;
     SortRecordTable(Table(), VideoSortKeyFor(1));
   }
   VideoScreen& v = VideoScreenState();

@@ -26,7 +26,7 @@ void HeadlessKit::TearDown() {
 void Present() { UpdateScreen(); }
 
 std::string RowText(int row) { return HeadlessRowText(row); }
-std::string ScreenText() {
+std::string LastFrameText() {
   std::string all;
   for (int r = 1; r <= kScreenRows; ++r) all += HeadlessRowText(r) + "\n";
   return all;
