@@ -14,6 +14,7 @@
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
 #include "ui/terminal/headless_screen.h"
@@ -130,20 +131,16 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   }
 }
 
-class RecordFileSave : public testing::HeadlessKit {
+class RecordFileSave : public testing::ArmedShell {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
+    ArmedShell::SetUp();
     Shell().activeArea = area::ZevavOdor;
-    ArmErrorHandler();
     dir.write("VIDEOFLE.TLD", old);
   }
   void TearDown() override {
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
     SetDiskFreeForTesting(std::nullopt);
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   testing::TempDir dir;
   const std::string old = Records(10, 'o');

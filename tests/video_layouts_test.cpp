@@ -15,6 +15,7 @@
 #include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/temp_dir.h"
@@ -88,21 +89,18 @@ std::vector<VideoRecord> Numbered(int n) {
   return v;
 }
 
-class VideoLayouts : public testing::HeadlessKit {
+class VideoLayouts : public testing::ArmedShell {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    ArmErrorHandler();
+    ArmedShell::SetUp();
     LoadVideoLists();
     SetHostClockForTesting(testing::LocalMicros(1993, 6, 15, 14, 30, 5));
     ResetClockOffsetForTesting();
   }
   void TearDown() override {
-    DisarmErrorHandlerForTesting();
     SetHostClockForTesting(std::nullopt);
     ResetClockOffsetForTesting();
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   // The layout written to a file through the channel, as the file holds it.
   template <class Layout>

@@ -13,6 +13,7 @@
 #include "platform/fault_injection.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/terminal/headless_screen.h"
@@ -80,21 +81,13 @@ void Again() {
   HeadlessReset();
 }
 
-class VideoScreenTest : public testing::HeadlessKit {
+class VideoScreenTest : public testing::ArmedShell {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
+    ArmedShell::SetUp();
     Shell().videoSortKey = 1;
-    ArmErrorHandler();
     VideoSearchState() = SearchState{};
     SharedSearchText() = SearchText{};
-  }
-  void TearDown() override {
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
-    HeadlessKit::TearDown();
   }
   void Store(const std::vector<VideoRecord>& records) const {
     install.dir().write("VIDEOFLE.TLD", Bytes(records));
