@@ -32,7 +32,7 @@ std::string ColumnText(const void* record, const BrowseColumn& c) {
     }
     case ColumnShow::Money: {
       const std::int32_t v = FieldNumber(record, c.field);
-      return v > 0 ? FormatNumberPicture("$$####", v) : std::string();
+      return v > 0 ? MoneyText(v) : std::string();
     }
   }
   return {};

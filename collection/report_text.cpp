@@ -1,5 +1,7 @@
 #include "collection/report_text.h"
 
+#include <cstdlib>
+
 #include "collection/fields/field_text.h"
 
 namespace tally {
@@ -22,6 +24,13 @@ std::string RightAligned(std::int32_t value, int width) {
   if (static_cast<int>(digits.size()) < width)
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
   return digits;
+}
+
+std::string MoneyText(std::int32_t value) {
+  // 64 bits, so that the lowest 32-bit value has a magnitude.
+  std::string text = (value < 0 ? "-$" : "$") + std::to_string(std::llabs(static_cast<long long>(value)));
+  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+  return text;
 }
 
 std::string Trimmed(std::string_view text) {
