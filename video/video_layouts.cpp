@@ -1,15 +1,10 @@
 #include "video/video_layouts.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "collection/fields/field_text.h"
 #include "collection/report_text.h"
+#include "collection/screen_report.h"
 #include "output/report_channel.h"
-#include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
-#include "shell/services/shell_state.h"
-#include "ui/kit.h"
 
 namespace tally {
 
@@ -29,20 +24,6 @@ std::string Padded(std::string text, std::size_t width) {
 }
 
 std::string SortKeyName(int key) { return Padded(ChoiceText(VideoSortKeys(), key), 11); }
-
-std::string DateText() {
-  const DosDate d = GetDate();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
-  return text;
-}
-
-std::string TimeText() {
-  const DosTime t = GetTime();
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-  return text;
-}
 
 std::string Choice(const ChoiceList& list, int position) { return ChoiceText(list, position); }
 
@@ -86,14 +67,14 @@ std::vector<std::string> VideoReportRecordLines(const VideoRecord& r, bool scree
 std::vector<std::string> VideoReportHeader(int sortKey, int page, bool screen) {
   const std::string& m = kReportMargin;
   return {m + "ZevavOdor Report Sorted by: " + SortKeyName(sortKey) + (screen ? "  Page" : "   Page") +
-              NumberText(page) + "   " + DateText() + (screen ? "  " : "   ") + TimeText(),
+              NumberText(page) + "   " + ReportDateText() + (screen ? "  " : "   ") + ReportTimeText(),
           m + std::string(screen ? 70 : 72, '-')};
 }
 
 std::vector<std::string> VideoListHeader(int sortKey, int page) {
   const std::string& m = kListMargin;
   return {m + "ZevavOdor List  Sorted by: " + SortKeyName(sortKey) + "     Page" + NumberText(page) +
-              "   " + DateText() + "   " + TimeText(),
+              "   " + ReportDateText() + "   " + ReportTimeText(),
           m + std::string(73, '-'),
           m + "Title" + std::string(21, ' ') + "Starring" + std::string(13, ' ') + "Category" +
               std::string(8, ' ') + "Rated " + "Tape",
@@ -168,80 +149,10 @@ void WriteVideoList(const RecordTable& table, int sortKey, int copies) {
   }
 }
 
-namespace {
-
-struct ScreenView {
-  int window = 0;
-  int row = 1;  // where the next line goes
-};
-
-void WriteScreenStatus(const ScreenView& v) {
-  PrintAtWindow(v.window, 25, 1, BarAttr(), std::string(80, ' '));
-  PrintAtWindow(v.window, 25, 2, BarAttr(), "Esc=Cancel  Enter=Continue");
-}
-
-void ScreenLines(ScreenView& v, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (v.row <= 24) PrintAtDefault(v.row, 1, line.substr(0, 80));
-    ++v.row;
-  }
-}
-
-// Enter gives true, Esc false.
-bool WaitEnterOrEsc() {
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Enter) return true;
-    if (ev == event::Esc) return false;
-  }
-}
-
-}  // namespace
-
 void ShowVideoReportOnScreen(const RecordTable& table, int sortKey) {
-  HideMouse();
-  const ColourScheme& c = Shell().colours;
-  ScreenView v;
-  v.window = NextFreeWindow();
-  if (v.window == 0) return;
-  CreateWindow(v.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), 0, 0, 0, 0);
-  ClearWindow(v.window);
-  ShowWindow(v.window, 1, 1, 25, 80);
-  WriteScreenStatus(v);
-  int lines = 0;
-  int onPage = 0;
-  int page = 1;
-  bool header = true;
-  bool stopped = false;
-  for (int s = 1; s <= table.count && !stopped; ++s) {
-    if (header) {
-      ScreenLines(v, VideoReportHeader(sortKey, page, true));
-      lines = 2;
-      header = false;
-    }
-    ScreenLines(v, VideoReportRecordLines(RecordAt(table, s), true));
-    lines += 7;
-    if (++onPage == kReportRecordsPerPage) {
-      onPage = 0;
-      ++page;
-      header = true;
-    }
-    // The last screen waits once, below.
-    if ((lines > 20 || header) && s < table.count) {
-      if (!WaitEnterOrEsc()) {
-        stopped = true;
-        break;
-      }
-      ClearWindow(v.window);
-      WriteScreenStatus(v);
-      SetWindowCursor(v.window, 1, 1, false, false);
-      v.row = 1;
-      lines = 1;
-    }
-  }
-  if (!stopped) WaitEnterOrEsc();
-  CloseWindow(v.window);
-  ShowMouse();
+  ShowReportOnScreen(
+      table, kReportRecordsPerPage, [&](int page) { return VideoReportHeader(sortKey, page, true); },
+      [&](int slot) { return VideoReportRecordLines(RecordAt(table, slot), true); });
 }
 
 #undef VIDEO_TEXT
