@@ -207,7 +207,7 @@ bool ScreenLibraryIntact(const HelpControl& control) {
   if (control.separateFiles != 0) return true;
   std::vector<std::uint8_t> bytes;
   try {
-    bytes = ReadWholeFile(ScreenFileName(0, control));
+    bytes = ReadWholeFile(ResourcePath(ScreenFileName(0, control)));
   } catch (const Failure&) {
     return false;
   }
