@@ -32,7 +32,7 @@ std::string ColumnText(const void* record, const BrowseColumn& c) {
     }
     case ColumnShow::Money: {
       const std::int32_t v = FieldNumber(record, c.field);
-      return v > 0 ? FormatNumberPicture("$$####", v) : std::string();
+      return v > 0 ? MoneyText(v) : std::string();
     }
   }
   return {};
@@ -82,7 +82,7 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
     EnableMenuBar();
     return;
   }
-  CreateWindow(window, 24, 80, MakeAttr(c.BarBackground, c.BarForeground), 1, 0, 0,
+  CreateWindow(window, 24, 80, MakeAttr(c.barBackground, c.barForeground), 1, 0, 0,
                wflag::KeepOnTop | wflag::ClickToFront | wflag::VerticalScrollBar);
   ShowWindow(window, 1, 1, 24, 80);
   std::string heading(kRowWidth, ' ');

@@ -1,6 +1,10 @@
 #include "collection/report_text.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "collection/fields/field_text.h"
+#include "platform/dos_clock.h"
 
 namespace tally {
 
@@ -22,6 +26,27 @@ std::string RightAligned(std::int32_t value, int width) {
   if (static_cast<int>(digits.size()) < width)
     digits.insert(0, static_cast<std::size_t>(width) - digits.size(), ' ');
   return digits;
+}
+
+std::string MoneyText(std::int32_t value) {
+  // 64 bits, so that the lowest 32-bit value has a magnitude.
+  std::string text = (value < 0 ? "-$" : "$") + std::to_string(std::llabs(static_cast<long long>(value)));
+  if (text.size() < 6) text.insert(0, 6 - text.size(), ' ');
+  return text;
+}
+
+std::string ReportDateText() {
+  const DosDate d = GetDate();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
+  return text;
+}
+
+std::string ReportTimeText() {
+  const DosTime t = GetTime();
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
 }
 
 std::string Trimmed(std::string_view text) {

@@ -18,6 +18,12 @@ std::string FieldText(const void* record, const FieldRef& field);
 std::string NumberText(std::int32_t value);
 // `value`'s digits right-aligned in `width` columns; never cut.
 std::string RightAligned(std::int32_t value, int width);
+// "$$####": a dollar sign directly before the first digit, right-aligned in
+// 6 columns; a negative amount has its minus sign before the dollar sign.
+std::string MoneyText(std::int32_t value);
+// The program's date as mm-dd-yyyy and time as hh:mm:ss, for the headings.
+std::string ReportDateText();
+std::string ReportTimeText();
 // Without its trailing blanks.
 std::string Trimmed(std::string_view text);
 

@@ -4,9 +4,9 @@
 // was; only OK gives the new key, and the caller sorts and stores it.
 //
 //   constexpr SortDialogLayout kVideoSort{17, 12, 12, 50, 13, 0};
-//   if (const int key = RunSortKeyDialog(kVideoSort, Shell().VideoSortKey)) {
-//     SortWithNotice(table, KeyFor(key), Shell().colours.BarBackground);
-//     Shell().VideoSortKey = key; ...
+//   if (const int key = RunSortKeyDialog(kVideoSort, Shell().videoSortKey)) {
+//     SortWithNotice(table, KeyFor(key), Shell().colours.barBackground);
+//     Shell().videoSortKey = key; ...
 //   }
 namespace tally {
 

@@ -28,13 +28,13 @@ int FieldValue(const char* field, int first, int last) {
 
 // Both dialogs: the window from `screen`, the form `form` bound to the
 // buffer, the field preset to `text`; Esc presses Cancel (object 3), F1
-// shows help, and `accepted` runs when the status word turns -1.
-template <class Buffer, std::size_t N, class Accept>
-void RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
-                    const std::string& text, Accept&& accepted) {
+// shows help. True when the user accepted (the status word turned -1).
+template <class Buffer, std::size_t N>
+bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
+                    const std::string& text) {
   LoadScreenHidden(screen, Shell().helpControl);
   const int window = LastLoadedScreenWindow();
-  if (window == 0) return;
+  if (window == 0) return false;
   SetFormBuffer(window, &buffer, sizeof buffer);
   LoadForm("TALLY.API", form, window);
   std::memcpy(field, text.data(), std::min(N, text.size()));
@@ -43,15 +43,15 @@ void RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
   DrawForm();
   ShowWindow(window, 0, 0, 7, 35);
   DisableMenuBar();
-  for (;;) {
+  while (buffer.formStatus > 0) {
     const int ev = GetEvent(0);
     if (ev == event::Esc) PressObject(3, 2);
     if (ev == event::F1) ShowCurrentHelp();
-    if (buffer.formStatus == -1) accepted();
-    if (buffer.formStatus <= 0) break;
   }
+  const bool accepted = buffer.formStatus == -1;
   buffer.formStatus = 1;
   CloseWindow(window);
+  return accepted;
 }
 
 }  // namespace
@@ -62,25 +62,23 @@ void SetDateDialog() {
   DateDialogBuffer buffer{};
   const std::string text = TwoDigits(today.month) + "/" + TwoDigits(today.day) + "/" +
                            yearText.substr(yearText.size() - 2);
-  RunClockDialog(13, 9, buffer, buffer.date, text, [&] {
-    const int month = FieldValue(buffer.date, 1, 2);
-    const int day = FieldValue(buffer.date, 4, 5);
-    // The century stays that of the current year.
-    const int year = std::stoi(yearText.substr(0, 2)) * 100 + FieldValue(buffer.date, 7, 8);
-    SetDate(day, month, year);  // a rejected date is simply not applied
-    WriteWeekday();
-  });
+  if (!RunClockDialog(13, 9, buffer, buffer.date, text)) return;
+  const int month = FieldValue(buffer.date, 1, 2);
+  const int day = FieldValue(buffer.date, 4, 5);
+  // The century stays that of the current year.
+  const int year = std::stoi(yearText.substr(0, 2)) * 100 + FieldValue(buffer.date, 7, 8);
+  SetDate(day, month, year);  // a rejected date is simply not applied
+  WriteWeekday();
 }
 
 void SetTimeDialog() {
   const DosTime now = GetTime();
   TimeDialogBuffer buffer{};
   const std::string text = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
-  RunClockDialog(14, 10, buffer, buffer.time, text, [&] {
-    const int hour = FieldValue(buffer.time, 1, 2);
-    const int minute = FieldValue(buffer.time, 4, 5);
-    if (CheckTime(hour, minute, now.second) == 0) SetTime(hour, minute, now.second, now.hundredths);
-  });
+  if (!RunClockDialog(14, 10, buffer, buffer.time, text)) return;
+  const int hour = FieldValue(buffer.time, 1, 2);
+  const int minute = FieldValue(buffer.time, 4, 5);
+  if (CheckTime(hour, minute, now.second) == 0) SetTime(hour, minute, now.second, now.hundredths);
 }
 
 }  // namespace tally

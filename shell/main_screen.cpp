@@ -1,6 +1,8 @@
 #include "shell/main_screen.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
@@ -13,6 +15,7 @@
 #include "shell/services/shell_state.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
+#include "video/video_screen.h"
 
 namespace tally {
 
@@ -23,20 +26,6 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-struct TitlePanelLayout {
-  int rows, cols, showRow, showHeight;
-};
-
-int BuildTitlePanel(const TitlePanelLayout& p, const char* const* texts, const int (*at)[2],
-                    int count) {
-  const ColourScheme& c = Shell().colours;
-  const int w = NextFreeWindow();
-  CreateWindow(w, p.rows, p.cols, MakeAttr(c.BarBackground, c.PanelBackground), 9, 2, 0, 0);
-  for (int i = 0; i < count; ++i)
-    PrintAt(at[i][0], at[i][1], MakeAttr(c.PanelTitleForeground, c.PanelBackground), texts[i]);
-  return w;
-}
-
 // Waits for a menu choice; F1 shows help. Returns the item, or 0 for Esc
 // when Esc leaves the menu.
 int WaitForMenuItem(bool escLeaves) {
@@ -44,7 +33,7 @@ int WaitForMenuItem(bool escLeaves) {
     const int ev = GetEvent(0);
     // A hang-up or termination: the dialogs above have unwound with Esc;
     // nothing of the shell's needs saving, and the settings stay unwritten.
-    if (TerminationRequested()) throw ProgramEnd{1};
+    if (TerminationRequested()) EndOnTermination();
     if (ev == event::MenuChoice) return GetEvent(event::MenuChoice) % 100;
     if (ev == event::F1) ShowCurrentHelp();
     if (ev == event::Esc && escLeaves) return 0;
@@ -66,7 +55,7 @@ void WriteTitleBar() { WriteText(1, 1, BarAttr(), Padded(kTitleText, 80)); }
 
 void PaintBackground() {
   const ColourScheme& c = Shell().colours;
-  FillBox(1, 1, 24, 80, MakeAttr(c.DesktopForeground, c.DesktopBackground), 32);
+  FillBox(1, 1, 24, 80, MakeAttr(c.desktopForeground, c.desktopBackground), 32);
   WriteText(25, 1, BarAttr(), std::string(80, ' '));
   WriteText(1, 1, BarAttr(), std::string(80, ' '));
   WriteTitleBar();
@@ -86,39 +75,61 @@ void WriteWeekday() {
 
 namespace {
 
+// What differs between the two menu screens of the shell: the title panel
+// above the pop-up and the pop-up itself.
+struct MenuScreen {
+  int panelRows, panelCols, panelRow, panelShownRows;
+  std::vector<std::pair<std::string, std::pair<int, int>>> titles;  // text at row, column
+  int menuEntry, menuSlot, popUpRow;
+  bool escLeaves;
+};
+
+// Builds the panel and the pop-up, waits for a choice and takes both down
+// again. Returns the item, 0 for Esc where Esc leaves.
+int ChooseFromMenu(const MenuScreen& m) {
+  WriteMenuStatusText();
+  const ColourScheme& c = Shell().colours;
+  const int panel = NextFreeWindow();
+  CreateWindow(panel, m.panelRows, m.panelCols, MakeAttr(c.barBackground, c.panelBackground), 9, 2,
+               0, 0);
+  for (const auto& [text, at] : m.titles)
+    PrintAt(at.first, at.second, MakeAttr(c.panelTitleForeground, c.panelBackground), text);
+  LoadMenu("TALLY.API", m.menuEntry, m.menuSlot);
+  CheckMenuLoaded(m.menuSlot);
+  LoadMenuColours("TALLY.API", 1);
+  ShowWindow(panel, m.panelRow, 0, m.panelShownRows, m.panelCols);
+  PopUpMenu(m.menuSlot, m.popUpRow, 0, 0, 1, 0);
+  ShowMouse();
+  const int item = WaitForMenuItem(m.escLeaves);
+  ClosePopUpMenu();
+  CloseWindow(panel);
+  return item;
+}
+
 // One build of the main menu and the action of the item chosen; true when
 // the user confirmed Quit.
 bool MainMenuPass() {
   ArmErrorHandler();
-  Shell().ActiveArea = area::MainMenu;
+  Shell().activeArea = area::MainMenu;
   ClearMenus(0);
   ClearMenus(1);
   ClearMenus(2);
   WriteTitleBar();
-  WriteMenuStatusText();
   WriteWeekday();
   ShowDate(0, 25, 60, BarAttr(), true);
   ShowClock(0, 25, 72, BarAttr(), true);
-
-  static const char* const texts[] = {"Keepwell", "Heirloomery", "Module  v1.02"};
-  static const int at[][2] = {{1, 6}, {2, 4}, {3, 3}};
-  const int panel = BuildTitlePanel({5, 20, 6, 5}, texts, at, 3);
-  LoadMenu("TALLY.API", 1, 10);
-  CheckMenuLoaded(10);
-  LoadMenuColours("TALLY.API", 1);
-  ShowWindow(panel, 6, 0, 5, 20);
-  PopUpMenu(10, 10, 0, 0, 1, 0);
-  ShowMouse();
-
-  const int item = WaitForMenuItem(false);
+  static const MenuScreen menu{
+      5, 20, 6, 5, {{"Keepwell", {1, 6}}, {"Heirloomery", {2, 4}}, {"Module  v1.02", {3, 3}}},
+      1, 10, 10, false};
+  const int item = ChooseFromMenu(menu);
   SetIdleTimer(18);
-  CloseWindow(panel);
-  ClosePopUpMenu();
 
   switch (item) {
     case 1:  // Home Inventory
     case 3:  // AudioFile
-    case 5:  // ZevavOdor
+      return false;
+    case 5:
+      RunZevavOdor();
       return false;
     case 7:
       RunOptionsMenu();
@@ -133,22 +144,9 @@ bool MainMenuPass() {
 // One build of the options menu and the action of its item; true when the
 // user goes back to the main menu.
 bool OptionsMenuPass() {
-  Shell().ActiveArea = area::OptionsMenu;
-  WriteMenuStatusText();
-  static const char* const texts[] = {"Options Menu"};
-  static const int at[][2] = {{1, 6}};
-  const int panel = BuildTitlePanel({3, 25, 6, 4}, texts, at, 1);
-  LoadMenu("TALLY.API", 2, 11);
-  CheckMenuLoaded(11);
-  LoadMenuColours("TALLY.API", 1);
-  ShowWindow(panel, 6, 0, 4, 25);
-  PopUpMenu(11, 8, 0, 0, 1, 0);
-  ShowMouse();
-
-  const int item = WaitForMenuItem(true);
-  ClosePopUpMenu();
-  CloseWindow(panel);
-  switch (item) {
+  Shell().activeArea = area::OptionsMenu;
+  static const MenuScreen menu{3, 25, 6, 4, {{"Options Menu", {1, 6}}}, 2, 11, 8, true};
+  switch (ChooseFromMenu(menu)) {
     case 0:   // Esc
     case 11:  // back to the main menu
       return true;

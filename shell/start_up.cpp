@@ -14,7 +14,6 @@
 #include "shell/main_screen.h"
 #include "shell/services/settings_trailer.h"
 #include "shell/services/shell_state.h"
-#include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -79,13 +78,13 @@ void StartUp(const StartOptions& options) {
 
   const int chosen = MonitorTypeFromCommandLine(options.commandLine);
   if (chosen >= 0) {
-    s.MonitorType = chosen;
+    s.monitorType = chosen;
   } else {
-    s.MonitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
-    if (s.StartCount == 1) ChooseMonitorType();
+    s.monitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
+    if (s.startCount == 1) ChooseMonitorType();
   }
   ApplyColourScheme();
-  SetMonoMapping(s.MonitorType);
+  SetMonoMapping(s.monitorType);
   RunOpeningSequence();
 }
 
@@ -107,14 +106,22 @@ void ChooseMonitorType() {
       DialogBox(0, 0, 112, 127, "Select Monitor Type", "Monochrome", "M", "Color", "C");
   if (answer == 0) {
     ClearScreen(0x07);
+    if (TerminationRequested()) EndOnTermination();
     throw ProgramEnd{0};
   }
-  Shell().MonitorType = answer == 1 ? 1 : 0;
+  Shell().monitorType = answer == 1 ? 1 : 0;
 }
 
 void RunOpeningSequence() {
   InitMouse();
   ClearScreen(0x07);
+  // Every window background and help page comes from the library: without
+  // it no dialog could open, so say so and end, as for TALLY.API.
+  if (!ScreenLibraryIntact(Shell().helpControl)) {
+    DialogBox(0, 0, 112, 127, " The screens cannot be read: TALLY.HLP is damaged. ");
+    ClearScreen(0x07);
+    throw ProgramEnd{1};
+  }
   LoadScreen(1, Shell().helpControl);
   const int opening = LastLoadedScreenWindow();
   WaitForKey(2000);
@@ -136,8 +143,6 @@ int RunTally(const StartOptions& options) {
     CloseDisplay();
     std::printf("%s\n", failure.message.c_str());
     return 1;
-  } catch (const HeadlessScriptEnded&) {
-    throw;  // a test has seen what it scripted
   } catch (const ResumeRequest&) {
     status = 0;  // no screen took it: nothing is left to resume
   } catch (const Failure& f) {

@@ -14,9 +14,11 @@
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
 #include "ui/terminal/headless_screen.h"
+#include "ui/kit.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -27,11 +29,7 @@ constexpr int kSize = static_cast<int>(sizeof(VideoRecord));
 
 std::string Records(int n, char fill) { return std::string(static_cast<std::size_t>(n * kSize), fill); }
 
-std::string ScreenText() {
-  std::string all;
-  for (int r = 1; r <= 25; ++r) all += testing::RowText(r) + "\n";
-  return all;
-}
+using testing::LastFrameText;
 
 RecordTable TableWith(int count) {
   RecordTable t = CreateRecordTable(kSize, 200);
@@ -133,31 +131,33 @@ TEST_F(RecordFileTest, AFailedSaveLeavesTheOldFileAndNoTemporary) {
   }
 }
 
-class RecordFileSave : public testing::HeadlessKit {
+class RecordFileSave : public testing::ArmedShell {
  protected:
   void SetUp() override {
-    HeadlessKit::SetUp();
-    Shell() = ShellState{};
-    Shell().ActiveArea = area::ZevavOdor;
-    ArmErrorHandler();
+    ArmedShell::SetUp();
+    Shell().activeArea = area::ZevavOdor;
     dir.write("VIDEOFLE.TLD", old);
   }
   void TearDown() override {
-    DisarmErrorHandlerForTesting();
-    ClearFaults();
     SetDiskFreeForTesting(std::nullopt);
-    HeadlessKit::TearDown();
+    ArmedShell::TearDown();
   }
   testing::TempDir dir;
   const std::string old = Records(10, 'o');
 };
 
 TEST_F(RecordFileSave, RetryInTheHandlerRepeatsTheWholeSave) {
+  const RecordTable t = TableWith(9);
+  InjectFault("write", "TEMP.VID", code::DiskFull);
+  EXPECT_THROW(SaveRecordTable(t, kFile), HeadlessScriptEnded);  // in the handler's dialog
+  EXPECT_NE(LastFrameText().find("Disk full"), std::string::npos);
+  EXPECT_EQ(dir.read("VIDEOFLE.TLD"), old);
+  EXPECT_FALSE(FileExists("TEMP.VID"));
+  ResetKit();
+  HeadlessReset();
   InjectFault("write", "TEMP.VID", code::DiskFull);
   HeadlessPushKey('r');
-  const RecordTable t = TableWith(9);
   EXPECT_EQ(SaveRecordTable(t, kFile), SaveResult::Saved);
-  EXPECT_NE(ScreenText().find("Disk full"), std::string::npos);
   EXPECT_EQ(dir.read("VIDEOFLE.TLD").size(), 9u * kSize);
   EXPECT_FALSE(FileExists("TEMP.VID"));
 }
@@ -180,11 +180,14 @@ TEST_F(RecordFileSave, ContinueInTheHandlerKeepsTheOldFile) {
 
 TEST_F(RecordFileSave, TooLittleRoomShowsTheDiskFullDialogAndWritesNothing) {
   SetDiskFreeForTesting(9 * kSize - 1);
-  HeadlessPushKey('r');  // still too little
+  HeadlessPushKey('r');  // still too little: the dialog again
+  EXPECT_THROW(SaveRecordTable(TableWith(9), kFile), HeadlessScriptEnded);
+  EXPECT_NE(LastFrameText().find(" Disk Full. Enter another disk to save data. "),
+            std::string::npos);
+  ResetKit();
+  HeadlessReset();
   HeadlessPushKey('c');
   EXPECT_EQ(SaveRecordTable(TableWith(9), kFile), SaveResult::StayOnScreen);
-  EXPECT_NE(ScreenText().find(" Disk Full. Enter another disk to save data. "),
-            std::string::npos);
   EXPECT_EQ(dir.read("VIDEOFLE.TLD"), old);
   EXPECT_FALSE(FileExists("TEMP.VID"));
   // Exactly enough room is enough.

@@ -17,6 +17,7 @@
 #include "tests/support/headless_kit.h"
 #include "ui/events/event_codes.h"
 #include "ui/windows/windows.h"
+#include "inventory/inventory_record.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -105,6 +106,24 @@ TEST(ExchangeSort, TheIndexSortEqualsExchangingTheSlots) {
     SortRecordTable(t, key);
     EXPECT_EQ(t.slots, expect.slots) << count;
   }
+}
+
+TEST(ExchangeSort, SignedThirtyTwoBitNumbersThenText) {
+  struct Row {
+    std::int32_t cost;
+    const char* item;
+  };
+  const Row rows[] = {{100000, "b"}, {-5, "z"}, {0, "a"}, {-70000, "m"}, {100000, "a"}, {-5, "c"}};
+  RecordTable t = CreateRecordTable(sizeof(InventoryRecord), 1000);
+  t.count = 6;
+  for (int s = 1; s <= 6; ++s) {
+    InventoryRecord& r = SlotAs<InventoryRecord>(t, s);
+    r.cost = rows[s - 1].cost;
+    Put(r.item, sizeof r.item, rows[s - 1].item);
+  }
+  SortRecordTable(t, SortKey{{TALLY_FIELD_REF(InventoryRecord, cost), TALLY_FIELD_REF(InventoryRecord, item)}, 2});
+  const char* expect = "mczaab";
+  for (int s = 1; s <= 6; ++s) EXPECT_EQ(SlotAs<InventoryRecord>(t, s).item[0], expect[s - 1]) << s;
 }
 
 TEST(TextSearch, BeginsWithIgnoringCaseOverTheListedFields) {

@@ -462,6 +462,56 @@ TEST_F(FormKit, TypedNumbersRoundHalfToEvenAndClamp) {
   EXPECT_EQ(Get<float>(0), std::numeric_limits<float>::max());
 }
 
+// A number the record cannot hold as typed shows the stored value at once.
+TEST_F(FormKit, AClampedOrCutNumberShowsWhatIsStored) {
+  struct Case {
+    int dataType, width, length, decimals;
+    std::string typed, shown;
+  };
+  const Case cases[] = {
+      {6, 6, 2, 0, "40000", "32767 "},  {6, 6, 2, 0, "-99999", "-32768"},
+      {6, 6, 2, 0, "400000", "32767 "},  // typing on stays clamped
+      {6, 6, 2, 0, "1-", "1     "},
+      {6, 6, 2, 0, "1-2", "12    "},    // typing on goes on from what is stored
+      {7, 11, 4, 0, "3000000000", "2147483647 "},
+      {8, 45, 4, 0, std::string(45, '9'), "340282346638528859811704183484516925440      "},
+      {6, 6, 2, 0, "123", "123   "},    // fits: left as typed
+      {6, 6, 2, 0, "2.5", "2.5   "},    // rounded, not clamped: left as typed
+      {9, 7, 8, 2, "1.5", "1   .5 "},
+  };
+  for (const Case& c : cases) {
+    FreeFormObjects(kWin);
+    record.fill(0);
+    std::fill(record.begin() + kBound, record.end(), 0xEE);
+    Add(Field(1, 1, c.width, c.dataType, 0, c.length, c.decimals));
+    GoToField(1);
+    Key(key::CtrlY);
+    Type(c.typed);
+    EXPECT_EQ(Cells(1, 1, c.width), c.shown) << c.typed;
+  }
+}
+
+// The program switches off the object that holds the focus: the next key
+// moves the focus on instead of acting there.
+TEST_F(FormKit, AnInactiveFocusedObjectGivesTheFocusOnAtTheNextKey) {
+  Add(Field(1, 1, 4, 1, 0, 4));   // 1
+  Add(Field(2, 1, 4, 1, 4, 4));   // 2
+  Add(Captioned(objtype::PushButton, 3, 1, "OK", 'O', 1, 10));  // 3
+  for (const std::uint16_t k : {std::uint16_t{'x'}, key::Enter, key::Tab}) {
+    std::fill(record.begin(), record.begin() + 8, ' ');
+    SetFieldActive(1, 1);
+    GoToField(1);
+    SetFieldActive(1, 0);
+    EXPECT_EQ(Key(k), event::FocusMoved) << k;
+    EXPECT_EQ(FocusedObject(kWin), 2) << k;
+    EXPECT_EQ(Bytes(0, 8), std::string(8, ' ')) << k;
+  }
+  SetFieldActive(2, 0);
+  SetFieldActive(3, 0);
+  EXPECT_EQ(Key('y'), event::NoOtherObject);
+  EXPECT_EQ(Bytes(0, 8), std::string(8, ' '));
+}
+
 TEST_F(FormKit, ObjectsReachingPastTheBoundRecordAreRefused) {
   std::memcpy(record.data() + 56, "keepkeep", 8);
   Add(Field(1, 1, 8, 1, 60, 8));                                       // 60 + 8 > 64
@@ -605,14 +655,73 @@ TEST_F(FormKit, TheCursorShapeAndPlaceFollowTheObject) {
   EXPECT_EQ(cursor.col, 6);
 }
 
-TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOut) {
-  Add(Base(objtype::UserArea, 1, 1, 2));
-  Add(Field(5, 1, 4, 1, 0, 4));
+TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOutAndTheHotLetters) {
+  Add(Base(objtype::UserArea, 1, 1, 2));                           // 1
+  Add(Field(5, 1, 4, 1, 0, 4));                                    // 2, hot letter N
+  FindFormObject(kWin, 2)->hotKey = 'N';
+  Add(Captioned(objtype::PushButton, 7, 1, "Add", 'A', 1, 10));    // 3
+  Add(Captioned(objtype::PushButton, 7, 10, "Quit", 'Q', 1, 10));  // 4
+  struct Case {
+    std::uint16_t key;
+    std::uint8_t mods;
+    int event, focus;
+    std::int16_t buttons;
+  };
+  const Case cases[] = {
+      {'x', 0, event::OtherKey, 1, 0},        {key::Enter, 0, event::OtherKey, 1, 0},
+      {key::Up, 0, event::OtherKey, 1, 0},    {key::PgDn, 0, event::OtherKey, 1, 0},
+      {key::Space, 0, event::OtherKey, 1, 0}, {key::CtrlLeft, 0, event::OtherKey, 1, 0},
+      {key::CtrlEnd, 0, event::OtherKey, 1, 0}, {key::Home, 0, event::OtherKey, 1, 0},
+      {key::F1, 0, event::F1, 1, 0},          {key::Esc, 0, event::Esc, 1, 0},
+      // "Press bold letter": the plain letter presses its button.
+      {'a', 0, event::ObjectActivated, 3, -1},
+      {key::Tab, mods::Shift, event::FocusMoved, 2, -1},
+      {key::ShiftTab, 0, event::FocusMoved, 1, -1},
+      {'q', 0, event::ObjectActivated, 4, -2},
+      {key::Tab, 0, event::FocusMoved, 1, -2},
+      {AltLetterKey('A'), 0, event::ObjectActivated, 3, -1},
+      {key::ShiftTab, 0, event::FocusMoved, 2, -1},
+      {key::ShiftTab, 0, event::FocusMoved, 1, -1},
+      {'n', 0, event::FocusMoved, 2, -1},     // a field's letter gives it the focus
+  };
+  Put<std::int16_t>(10, 0);
   GoToField(1);
-  for (std::uint16_t k : {std::uint16_t{'a'}, key::Enter, key::Up, key::PgDn, key::Space})
-    EXPECT_EQ(Key(k), event::OtherKey) << k;
-  EXPECT_EQ(Key(key::F1), event::F1);
-  EXPECT_EQ(Key(key::Tab), event::FocusMoved);
+  for (const Case& c : cases) {
+    EXPECT_EQ(Key(c.key, c.mods), c.event) << c.key;
+    EXPECT_EQ(FocusedObject(kWin), c.focus) << c.key;
+    EXPECT_EQ(Get<std::int16_t>(10), c.buttons) << c.key;
+  }
+  EXPECT_EQ(Bytes(0, 4), std::string(4, '\0')) << "nothing was typed into the field";
+  // Event 1 carries the key's code.
+  GoToField(1);
+  HeadlessPushKey(key::Down);
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(1), key::Down);
+}
+
+// The program moves its own bar on a user area: every click on it is
+// reported with where it fell, the first as the focus arriving.
+TEST_F(FormKit, ClicksOnAFocusedUserAreaAreReportedWithTheirPlace) {
+  Add(Field(1, 1, 4, 1, 0, 4));                 // 1
+  FormObject area = Base(objtype::UserArea, 3, 5, 10);  // 10 rows from row 3
+  area.decimals = 30;                                     // 30 columns
+  Add(area);                                              // 2
+  GoToField(1);
+  int row = -1, col = -1;
+  EXPECT_EQ(Click(3, 5).first, event::FocusMoved);
+  ReadUserAreaClick(row, col);
+  EXPECT_EQ(std::pair(row, col), std::pair(1, 1));
+  EXPECT_EQ(Click(6, 9).first, event::OtherKey);
+  ReadUserAreaClick(row, col);
+  EXPECT_EQ(std::pair(row, col), std::pair(4, 5));
+  EXPECT_EQ(FocusedObject(kWin), 2);
+  int sr = 0, sc = 0;
+  InsideToScreen(Win(), 5, 6, sr, sc);
+  HeadlessPush(MouseInput(MouseAction::Press, sr, sc));
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(1), 0) << "a click has no key";
+  ReadUserAreaClick(row, col);
+  EXPECT_EQ(std::pair(row, col), std::pair(3, 2));
 }
 
 TEST_F(FormKit, MouseClicksFocusPressToggleAndScroll) {

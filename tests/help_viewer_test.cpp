@@ -3,6 +3,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/byte_writer.h"
@@ -36,6 +37,7 @@ constexpr int kLineRow = kTop + kShownRows - 3;  // 12
 constexpr int kOkRow = kLineRow + 1;             // 13
 constexpr int kHintCol = kLeft + kShownCols - 18;  // 29
 constexpr int kPageRows = 8;
+constexpr int kTallRows = 22;
 
 const std::string kFirstHint = std::string(9, ' ') + "\x19, PgDn";
 const std::string kMiddleHint = "\x18, \x19, PgUp, PgDn";
@@ -82,7 +84,10 @@ class HelpViewing : public testing::HeadlessKit {
                              ScreenRecordBytes(Page(kRows, kCols, kShownRows, kShownCols, true, 0)),
                              // 4: as tall and wide as the inside, so it fits
                              ScreenRecordBytes(Page(kShownRows - 2, kShownCols - 2, kShownRows,
-                                                    kShownCols, true, wflag::HelpStatusLine))}));
+                                                    kShownCols, true, wflag::HelpStatusLine)),
+                             // 5: the same page in a taller window, 18 rows at a time
+                             ScreenRecordBytes(Page(kRows, kCols, kTallRows, kShownCols, true,
+                                                    wflag::HelpStatusLine))}));
     below = NextFreeWindow();
     CreateWindow(below, 20, 70, 0x1F, 1, 0, 0, 0);
     ShowWindow(below, 2, 2, 0, 0);
@@ -122,6 +127,33 @@ TEST_F(HelpViewing, APageThatFitsShowsOkCentredAndDoesNotScroll) {
   EXPECT_EQ(testing::TextAt(kOkRow, kHintCol, 16), std::string(16, ' '));
   EXPECT_EQ(FirstShownRow(), "r1  ");
   EXPECT_EQ(testing::TextAt(kLineRow - 1, kLeft + 1, 3), "r8 ");
+}
+
+// The scroll bar on the right frame: its thumb runs from the top of its
+// track at the first page to the bottom at the last, and a page that fits
+// has none.
+TEST_F(HelpViewing, TheThumbSpansItsTrackAndAPageThatFitsHasNoBar) {
+  const int bar = kLeft + kShownCols - 1;
+  const int up = kTop + 1, down = kTop + kTallRows - 4;  // the arrows, above the status line
+  const auto thumbRow = [&] {
+    int found = 0;
+    for (int r = up + 1; r < down; ++r)
+      if (testing::CharAt(r, bar) == 178) found = found == 0 ? r : -1;
+    return found;  // -1: more than one
+  };
+  for (const auto& [keys, row] : std::vector<std::pair<std::vector<std::uint16_t>, int>>{
+           {{}, up + 1}, {{key::CtrlEnd}, down - 1}, {{key::CtrlEnd, key::Up}, down - 2}}) {
+    Open(5);
+    for (std::uint16_t k : keys) HeadlessPushKey(k);
+    EXPECT_THROW(RunHelpViewer(), HeadlessScriptEnded);
+    EXPECT_EQ(testing::CharAt(up, bar), 24);
+    EXPECT_EQ(testing::CharAt(down, bar), 25);
+    EXPECT_EQ(thumbRow(), row) << keys.size() << " keys";
+  }
+  Open(4);
+  EXPECT_THROW(RunHelpViewer(), HeadlessScriptEnded);
+  for (int r = kTop + 1; r < kLineRow; ++r)
+    EXPECT_EQ(testing::CharAt(r, bar), 179) << "row " << r << ": the plain frame";
 }
 
 TEST_F(HelpViewing, ScrollingAtTheFirstRowChangesNothing) {

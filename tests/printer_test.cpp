@@ -46,7 +46,7 @@ class Printer : public testing::ArmedShell {
  protected:
   void SetUp() override {
     ArmedShell::SetUp();
-    Shell().ActiveArea = area::ZevavOdor;
+    Shell().activeArea = area::ZevavOdor;
     TestSpooler::Get().reset();
   }
   void TearDown() override {

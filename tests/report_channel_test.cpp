@@ -280,7 +280,7 @@ TEST_F(ReportChannel, CancelAtAFailureLeavesTheOldFileAsItWas) {
   HeadlessPushKey('o');
   HeadlessPushKey('c');  // Cancel in the disk-full dialog
   InjectFault("write", "OUT.RPT", code::DiskFull, 1);
-  Shell().ActiveArea = area::ZevavOdor;
+  Shell().activeArea = area::ZevavOdor;
   EXPECT_THROW(Run(kVideo), ResumeRequest);
   EXPECT_FALSE(ReportOutputOpen());
   EXPECT_EQ(install.dir().read("OUT.RPT"), "OLD\r\n");

@@ -431,6 +431,22 @@ TEST_F(FormsOnTheKit, KeyButtonsStoreTheirKeyNumber) {
   CloseWindow(window);
 }
 
+// Files are opened by their exact name: the report file name keeps the case
+// it is typed in.
+TEST_F(FormsOnTheKit, TheReportFileNameKeepsItsCase) {
+  ReportOptions options{};
+  std::memset(options.fileName, ' ', sizeof options.fileName);
+  const int window = Open(FormUses()[4], &options);
+  ASSERT_NE(window, 0);
+  GoToField(4);
+  for (char c : std::string("notes.TXT")) {
+    int event = 0;
+    FormTakeInput(KeyInput(static_cast<std::uint8_t>(c)), event);
+  }
+  EXPECT_EQ(std::string(options.fileName, sizeof options.fileName), "notes.TXT   ");
+  CloseWindow(window);
+}
+
 // --- menus ------------------------------------------------------------------
 
 std::set<int> SelectableValues(const std::vector<Menu>& menus, int firstNumber) {
@@ -576,6 +592,43 @@ TEST(DeliveredResources, FormObjectsLieOnBlankCellsOfTheirBackground) {
         }
     }
   }
+}
+
+// A field's label is the background's text on its row between the object
+// before it and the field; the letter highlighted there is the one Alt
+// takes, so it must be the field's hot key.
+TEST(DeliveredResources, EachLabelHighlightsItsFieldsHotKey) {
+  const auto up = [](int c) { return std::toupper(c); };
+  for (const FormUse& use : FormUses()) {
+    SCOPED_TRACE("form " + std::to_string(use.entry) + " on screen " + std::to_string(use.screen));
+    const auto s = Screen(use.screen);
+    ASSERT_TRUE(s);
+    const std::vector<FormObject> objects = FormObjects(use.entry);
+    for (const FormObject& o : objects) {
+      if (o.objectType != objtype::Field || o.hotKey == ' ' || o.hotKey == '\0') continue;
+      int from = 1;  // just after the nearest object to its left on the row
+      for (const FormObject& other : objects)
+        if (&other != &o && other.row == o.row && other.col < o.col)
+          from = std::max(from, other.col + std::max<int>(other.width, 1));
+      std::string highlighted;
+      for (int c = from; c < o.col; ++c) {
+        const Cell& cell = s->cells[static_cast<std::size_t>((o.row - 1) * s->head.imageCols + c - 1)];
+        if (cell.ch != ' ' && cell.attr != s->head.attr) highlighted.push_back(static_cast<char>(cell.ch));
+      }
+      if (highlighted.empty()) continue;  // no label of its own on its row
+      EXPECT_EQ(highlighted.size(), 1u) << "field " << +o.id << " highlights " << highlighted;
+      EXPECT_EQ(up(static_cast<unsigned char>(highlighted[0])), up(static_cast<unsigned char>(o.hotKey)))
+          << "field " << +o.id << " highlights " << highlighted << ", its hot key is " << o.hotKey;
+    }
+  }
+}
+
+// The song-list editor takes the scroll bar's arrows, so its window has one.
+TEST(DeliveredResources, TheSongListEditorHasAVerticalScrollBar) {
+  const auto s = Screen(9);
+  ASSERT_TRUE(s);
+  EXPECT_NE(s->head.flags & wflag::VerticalScrollBar, 0);
+  EXPECT_NE(s->head.border, 0) << "the bar lies on the right frame";
 }
 
 TEST(DeliveredResources, TheAlbumPanelLeavesRoomForTheSongWindow) {

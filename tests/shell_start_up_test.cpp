@@ -166,22 +166,72 @@ TEST_F(ShellStartUp, AnExecutableWithoutTrailerGetsOneAtQuit) {
   EXPECT_EQ(install.trailerText().substr(5, 3), "001");
 }
 
+// A damaged resource file is named in a dialog, whichever it is and however
+// it was cut, and the program ends without writing the trailer.
 TEST_F(ShellStartUp, ADamagedResourceFileIsNamedAndEndsWithoutWritingTheTrailer) {
-  for (std::size_t keep : {std::size_t{0}, std::size_t{90}, std::size_t{300}}) {
+  struct Case {
+    const char* file;
+    std::size_t keep;
+    bool opens;  // the opening screen shows before the damage is met
+    const char* message;
+  };
+  const char* const api = "The menus cannot be read: TALLY.API is damaged.";
+  const char* const hlp = "The screens cannot be read: TALLY.HLP is damaged.";
+  for (const Case& c : {Case{"TALLY.API", 0, true, api}, Case{"TALLY.API", 90, true, api},
+                        Case{"TALLY.API", 300, true, api}, Case{"TALLY.HLP", 0, false, hlp},
+                        Case{"TALLY.HLP", 81, false, hlp}, Case{"TALLY.HLP", 300, false, hlp},
+                        Case{"TALLY.HLP", 5000, false, hlp}}) {
+    SCOPED_TRACE(std::string(c.file) + " cut to " + std::to_string(c.keep));
     StagedInstall install;
-    const std::string api = install.dir().read("TALLY.API");
-    install.dir().write("TALLY.API", api.substr(0, keep));
+    const std::string bytes = install.dir().read(c.file);
+    ASSERT_GT(bytes.size(), c.keep);
+    install.dir().write(c.file, bytes.substr(0, c.keep));
     HeadlessReset();
-    HeadlessPushKey('c');
-    ScriptPastOpening();
+    HeadlessPushKey('c');  // the monitor question comes first
+    if (c.opens) ScriptPastOpening();
     HeadlessPushKey(key::Enter);  // OK
-    EXPECT_EQ(install.run(), 1) << keep;
+    EXPECT_EQ(install.run(), 1);
     std::string screen;
     for (int r = 1; r <= 25; ++r) screen += RowText(r);
-    EXPECT_NE(screen.find("The menus cannot be read: TALLY.API is damaged."), std::string::npos)
-        << keep;
+    EXPECT_NE(screen.find(c.message), std::string::npos);
     EXPECT_EQ(install.trailerText(), kDelivered);
   }
+}
+
+TEST_F(ShellStartUp, TheMonochromeScreenKeepsHighlightsHotLettersAndTheDefaultApart) {
+  StagedInstall install;
+  const auto at = [](const std::string& text, int& row, int& col) {
+    for (row = 1; row <= 25; ++row)
+      if (const auto c = RowText(row).find(text); c != std::string::npos) {
+        col = static_cast<int>(c) + 1;
+        return true;
+      }
+    return false;
+  };
+  ScriptPastOpening();
+  EXPECT_EQ(install.run("/M"), -1);
+  int row = 0, col = 0;
+  ASSERT_TRUE(at("Home Inventory", row, col));  // the highlighted first item
+  const int highlighted = testing::AttrAt(row, col + 1);
+  ASSERT_TRUE(at("AudioFile", row, col));
+  const int hot = testing::AttrAt(row, col), plain = testing::AttrAt(row, col + 1);
+  EXPECT_NE(highlighted, plain);
+  EXPECT_NE(hot, plain);
+
+  HeadlessReset();
+  ScriptPastOpening();
+  HeadlessPushKey('q');  // "Are you sure you want to Quit?", Yes the default
+  EXPECT_EQ(install.run("/M"), -1);
+  ASSERT_TRUE(at("Are you sure", row, col));
+  const int text = testing::AttrAt(row, col);
+  ASSERT_TRUE(at("< Yes >", row, col));
+  // The default button has its brackets in the hot look.
+  const int yes = testing::AttrAt(row, col), yesHot = testing::AttrAt(row, col + 2);
+  ASSERT_TRUE(at("< No >", row, col));
+  const int no = testing::AttrAt(row, col + 3), noHot = testing::AttrAt(row, col + 2);
+  EXPECT_NE(yes, text) << "the default button";
+  EXPECT_NE(noHot, no) << "a button's hot letter";
+  EXPECT_NE(yesHot, text);
 }
 
 TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
@@ -196,9 +246,9 @@ TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
     const char* expected;
   };
   for (const Case c : {Case{11, 5, 4, "5411"}, Case{4, 0, 1, "0104"}, Case{0, 3, 3, "3300"}}) {
-    s.VideoSortKey = c.video;
-    s.AudioSortKey = c.audio;
-    s.InventorySortKey = c.inventory;
+    s.videoSortKey = c.video;
+    s.audioSortKey = c.audio;
+    s.inventorySortKey = c.inventory;
     WriteSettingsTrailer();
     const TrailerBytes t = ReadTrailer(s.executablePath);
     EXPECT_EQ(std::string(t.begin(), t.begin() + 4), c.expected);
@@ -206,7 +256,7 @@ TEST(SettingsTrailer, SortKeysAndCountAreWrittenInTheirWidths) {
   // A count of 1000 keeps its first three digits.
   PutTrailerText(s.trailer, 6, 8, "999");
   TakeSettingsFromTrailer();
-  EXPECT_EQ(s.StartCount, 1000);
+  EXPECT_EQ(s.startCount, 1000);
   EXPECT_EQ(std::string(s.trailer.begin() + 5, s.trailer.begin() + 8), "100");
 }
 

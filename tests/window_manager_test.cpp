@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/support/headless_kit.h"
@@ -256,10 +257,21 @@ TEST_F(WindowManagerTest, MonoMappingLeavesOnlyFourLooks) {
   struct Case {
     int attr, mono;
   };
-  const std::vector<Case> cases = {{0x07, 0x07}, {0x0F, 0x0F}, {0x70, 0x70}, {0x7F, 0x70},
-                                   {0x1F, 0x0F}, {0x17, 0x07}, {0x10, 0x70}, {0x00, 0x00},
-                                   {0x08, 0x07}, {0xF0, 0xF0}, {0x4E, 0x0F}};
+  const std::vector<Case> cases = {{0x07, 0x07}, {0x0F, 0x0F}, {0x70, 0x70}, {0x7F, 0x0F},
+                                   {0x1F, 0x07}, {0x17, 0x07}, {0x10, 0x70}, {0x00, 0x00},
+                                   {0x08, 0x07}, {0xF0, 0xF0}, {0x4E, 0x70}, {0x71, 0x70},
+                                   {0x74, 0x0F}, {0x1E, 0x0F}, {0x4F, 0x70}, {0x3F, 0x07}};
   for (const Case& c : cases) EXPECT_EQ(MonoAttr(c.attr), c.mono) << std::hex << c.attr;
+  // The plain, highlighted and hot looks of each colour set stay apart.
+  for (const auto& [plain, highlighted, hot] :
+       std::vector<std::tuple<int, int, int>>{{0x1F, 0x4F, 0x1E},    // pop-up menu
+                                              {0x71, 0x1F, 0x74},    // pull-down menu
+                                              {0x71, 0x17, 0x74},    // the bar, open, hot
+                                              {0x70, 0x7F, 0x7F},    // dialog, default, hot
+                                              {0x1F, 0x1E, 0x1E}}) {  // field, focused
+    EXPECT_NE(MonoAttr(plain), MonoAttr(highlighted)) << std::hex << plain;
+    EXPECT_NE(MonoAttr(plain), MonoAttr(hot)) << std::hex << plain;
+  }
 
   WriteText(1, 1, 0x1E, "base");
   CreateWindow(1, 5, 20, 0x4F, 1, 2, 0, 0);
@@ -268,7 +280,7 @@ TEST_F(WindowManagerTest, MonoMappingLeavesOnlyFourLooks) {
   EXPECT_TRUE(MonoMapping());
   Present();
   EXPECT_EQ(AttrAt(1, 1), 0x0F);
-  EXPECT_EQ(AttrAt(4, 4), 0x0F);
+  EXPECT_EQ(AttrAt(4, 4), 0x70);
   SetMonoMapping(0);
   Present();
   EXPECT_EQ(AttrAt(1, 1), 0x1E);

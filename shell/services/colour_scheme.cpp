@@ -7,15 +7,15 @@ namespace tally {
 
 void ApplyColourScheme() {
   HideMouse();
-  const bool mono = Shell().MonitorType == 1;
+  const bool mono = Shell().monitorType == 1;
   ColourScheme& c = Shell().colours;
-  c.DesktopForeground = 0;
-  c.DesktopBackground = mono ? 0 : 5;
-  c.BarForeground = mono ? 0 : 1;
-  c.BarBackground = 7;
-  c.PanelBackground = mono ? 0 : 4;
-  c.PanelTitleForeground = 15;
-  c.AccentForeground = mono ? 15 : 14;
+  c.desktopForeground = 0;
+  c.desktopBackground = mono ? 0 : 5;
+  c.barForeground = mono ? 0 : 1;
+  c.barBackground = 7;
+  c.panelBackground = mono ? 0 : 4;
+  c.panelTitleForeground = 15;
+  c.accentForeground = mono ? 15 : 14;
 }
 
 }  // namespace tally

@@ -1,5 +1,5 @@
 #pragma once
 namespace tally {
-// Sets the seven colours of the scheme for Shell().MonitorType.
+// Sets the seven colours of the scheme for Shell().monitorType.
 void ApplyColourScheme();
 }  // namespace tally

@@ -4,6 +4,7 @@
 #include "shell/services/shell_state.h"
 #include "ui/dialogs/dialog_box.h"
 #include "ui/events/events.h"
+#include "ui/terminal/display.h"
 #include "ui/windows/windows.h"
 
 namespace tally {
@@ -13,7 +14,10 @@ namespace {
 struct ErrorHandlerState {
   bool armed = false;
 };
-ErrorHandlerState handler;
+ErrorHandlerState& ErrorHandler() {
+  static ErrorHandlerState state;
+  return state;
+}
 
 const char* RepeatableMessage(int code) {
   switch (code) {
@@ -46,9 +50,9 @@ auto Unguarded(Step&& step) -> decltype(step()) {
 
 }  // namespace
 
-void ArmErrorHandler() { handler.armed = true; }
-bool ErrorHandlerArmed() { return handler.armed; }
-void DisarmErrorHandlerForTesting() { handler.armed = false; }
+void ArmErrorHandler() { ErrorHandler().armed = true; }
+bool ErrorHandlerArmed() { return ErrorHandler().armed; }
+void DisarmErrorHandlerForTesting() { ErrorHandler().armed = false; }
 
 std::string GenericFailureMessage(int code) {
   return "Error  " + std::to_string(code) + ". Please PRINT SCREEN and call for assistance.";
@@ -63,13 +67,17 @@ void OutOfMemoryNotice() {
     PrintAtDefault(3, 3, "not enough RAM to open data files.");
     PrintAtDefault(5, 3, "   <Press any key to continue>");
     ShowWindow(w, 0, 0, 7, 40);
-    while (!WaitForKey(60000)) {
-    }
+    // On a signal the wait returns at once: end like every other screen.
+    while (!WaitForKey(60000))
+      if (TerminationRequested()) break;
     CloseWindow(w);
     ClearScreen(0x07);
   });
+  if (TerminationRequested()) EndOnTermination();
   throw ProgramEnd{0};
 }
+
+void EndOnTermination() { throw ProgramEnd{128 + TerminationSignal()}; }
 
 AfterFailure HandleFailure(int code) {
   for (;;) {
@@ -81,6 +89,7 @@ AfterFailure HandleFailure(int code) {
       });
       if (answer == 2) return AfterFailure::Continue;
       ClearScreen(0x07);
+      if (TerminationRequested()) EndOnTermination();
       throw ProgramEnd{0};
     }
     const int answer = Unguarded([&] {
@@ -91,8 +100,11 @@ AfterFailure HandleFailure(int code) {
       Unguarded([] { ShowCurrentHelp(); });
       continue;  // the same failure, the same dialog
     }
-    const int active = Shell().ActiveArea;
-    if (active < area::MainMenu || active > area::AudioFile) throw ProgramEnd{0};
+    const int active = Shell().activeArea;
+    if (active < area::MainMenu || active > area::AudioFile) {
+      if (TerminationRequested()) EndOnTermination();
+      throw ProgramEnd{0};
+    }
     throw ResumeRequest{active};
   }
 }

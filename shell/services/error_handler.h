@@ -11,7 +11,7 @@
 
 namespace tally {
 
-// Cancel: the screen whose ActiveArea this is starts again at its resume
+// Cancel: the screen whose activeArea this is starts again at its resume
 // point. Each screen's loop catches the requests for its own area.
 struct ResumeRequest {
   int area;
@@ -36,11 +36,18 @@ void DisarmErrorHandlerForTesting();
 // Continue return; Cancel throws ResumeRequest; End throws ProgramEnd.
 AfterFailure HandleFailure(int code);
 void OutOfMemoryNotice();  // throws ProgramEnd
+// The way out after a hang-up or termination signal, from any screen:
+// ProgramEnd with 128 + the signal's number, the shells' convention.
+[[noreturn]] void EndOnTermination();
 // The generic message: "Error " + the code with one leading blank + "....".
 std::string GenericFailureMessage(int code);
 
-// Runs `step`; on a failure asks the handler. True when the step completed,
-// false when the user chose Continue.
+// The retry point of one step: runs `step`; on a failure asks the handler.
+// Retry runs the step again, Continue goes on after it; true when the step
+// completed, false when the user chose Continue. A step is the smallest
+// piece that can be repeated or skipped whole: one save through its
+// temporary file, one report line or page end, one file copy. Failures no
+// step took reach the screen's pass (RunScreenPass) instead.
 template <class Step>
 bool Attempt(Step&& step) {
   for (;;) {

@@ -17,7 +17,7 @@ struct ScreenSnapshot {
 ScreenSnapshot TakeScreenSnapshot();
 void RestoreScreenSnapshot(const ScreenSnapshot& s);
 
-// Runs one pass of the command loop of the screen whose ActiveArea is
+// Runs one pass of the command loop of the screen whose activeArea is
 // `area`, from its resume point. A failure no step of the pass handled goes
 // to the error handler here: Retry runs the pass again, Continue goes on
 // with the next pass, Cancel resumes this screen (or, for another area,

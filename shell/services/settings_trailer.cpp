@@ -62,25 +62,25 @@ void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
 
 void TakeSettingsFromTrailer() {
   ShellState& s = Shell();
-  s.AudioSortKey = TrailerNumber(s.trailer, 1, 1);
-  s.InventorySortKey = TrailerNumber(s.trailer, 2, 2);
-  s.VideoSortKey = TrailerNumber(s.trailer, 3, 4);
-  s.StartCount = TrailerNumber(s.trailer, 6, 8) + 1;
-  std::string count = std::to_string(s.StartCount);
+  s.audioSortKey = TrailerNumber(s.trailer, 1, 1);
+  s.inventorySortKey = TrailerNumber(s.trailer, 2, 2);
+  s.videoSortKey = TrailerNumber(s.trailer, 3, 4);
+  s.startCount = TrailerNumber(s.trailer, 6, 8) + 1;
+  std::string count = std::to_string(s.startCount);
   if (count.size() < 3) count.insert(0, 3 - count.size(), '0');
   PutTrailerText(s.trailer, 6, 8, count.substr(0, 3));
-  s.InstallStamp = static_cast<std::uint16_t>(TrailerNumber(s.trailer, 24, 28));
+  s.installStamp = static_cast<std::uint16_t>(TrailerNumber(s.trailer, 24, 28));
 }
 
 void WriteSettingsTrailer() {
   ShellState& s = Shell();
   TrailerBytes t = s.trailer;
-  PutTrailerText(t, 1, 1, std::to_string(s.AudioSortKey));
-  PutTrailerText(t, 2, 2, std::to_string(s.InventorySortKey));
-  std::string video = std::to_string(s.VideoSortKey);
+  PutTrailerText(t, 1, 1, std::to_string(s.audioSortKey));
+  PutTrailerText(t, 2, 2, std::to_string(s.inventorySortKey));
+  std::string video = std::to_string(s.videoSortKey);
   if (video.size() == 1) video.insert(0, "0");
   PutTrailerText(t, 3, 4, video);
-  PutTrailerText(t, 23, 23, std::to_string(s.MonitorType));
+  PutTrailerText(t, 23, 23, std::to_string(s.monitorType));
   if (s.settingsFile.empty()) {
     WriteTrailer(s.executablePath, t);
   } else {

@@ -9,6 +9,6 @@ ShellState& Shell() {
   return state;
 }
 
-int BarAttr() { return MakeAttr(Shell().colours.BarForeground, Shell().colours.BarBackground); }
+int BarAttr() { return MakeAttr(Shell().colours.barForeground, Shell().colours.barBackground); }
 
 }  // namespace tally

@@ -10,13 +10,13 @@
 namespace tally {
 
 struct ColourScheme {
-  int DesktopForeground = 0;
-  int DesktopBackground = 5;
-  int BarForeground = 1;
-  int BarBackground = 7;
-  int PanelBackground = 4;
-  int PanelTitleForeground = 15;
-  int AccentForeground = 14;
+  int desktopForeground = 0;
+  int desktopBackground = 5;
+  int barForeground = 1;
+  int barBackground = 7;
+  int panelBackground = 4;
+  int panelTitleForeground = 15;
+  int accentForeground = 14;
 };
 
 namespace area {
@@ -25,13 +25,13 @@ inline constexpr int MainMenu = 1, OptionsMenu = 2, ZevavOdor = 3, HomeInventory
 
 struct ShellState {
   TrailerBytes trailer{};  // the 28 bytes as read, changed only where settings live
-  int AudioSortKey = 0;
-  int InventorySortKey = 0;
-  int VideoSortKey = 0;
-  int StartCount = 0;
-  int MonitorType = 0;  // 0 colour, 1 monochrome
-  std::uint16_t InstallStamp = 0;
-  int ActiveArea = 0;
+  int audioSortKey = 0;
+  int inventorySortKey = 0;
+  int videoSortKey = 0;
+  int startCount = 0;
+  int monitorType = 0;  // 0 colour, 1 monochrome
+  std::uint16_t installStamp = 0;
+  int activeArea = 0;
   ColourScheme colours;
   HelpControl helpControl;
   bool vgaColour = false;
@@ -40,6 +40,6 @@ struct ShellState {
 };
 
 ShellState& Shell();
-int BarAttr();  // MakeAttr of BarForeground on BarBackground
+int BarAttr();  // MakeAttr of barForeground on barBackground
 
 }  // namespace tally

@@ -13,10 +13,12 @@ void HeadlessKit::SetUp() {
   OpenDisplay(DisplayKind::Headless);
   ResetKit();
   ThrowOnKitFatalForTesting(true);
+  SimulateTerminationForTesting(0);
   HeadlessReset();
 }
 
 void HeadlessKit::TearDown() {
+  SimulateTerminationForTesting(0);
   ResetKit();
   HeadlessReset();
 }
@@ -24,6 +26,11 @@ void HeadlessKit::TearDown() {
 void Present() { UpdateScreen(); }
 
 std::string RowText(int row) { return HeadlessRowText(row); }
+std::string LastFrameText() {
+  std::string all;
+  for (int r = 1; r <= kScreenRows; ++r) all += HeadlessRowText(r) + "\n";
+  return all;
+}
 std::string TextAt(int row, int col, int width) { return HeadlessText(row, col, width); }
 std::uint8_t AttrAt(int row, int col) { return HeadlessAttr(row, col); }
 std::uint8_t CharAt(int row, int col) {

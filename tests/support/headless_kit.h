@@ -18,6 +18,9 @@ class HeadlessKit : public ::testing::Test {
 void Present();
 // Text of a screen row of the last presented frame, 80 characters.
 std::string RowText(int row);
+// All 25 rows of the last presented frame, each followed by a newline: what
+// the user saw when a script ran out inside a dialog that has since unwound.
+std::string LastFrameText();
 // width characters from row, col of the last presented frame.
 std::string TextAt(int row, int col, int width);
 std::uint8_t AttrAt(int row, int col);

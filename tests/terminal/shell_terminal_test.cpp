@@ -440,6 +440,7 @@ TEST_P(EndedBySignal, PromptlyRestoredAndTheTrailerUntouched) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LT(ms, 1000) << "took " << ms << " ms to end";
   EXPECT_TRUE(WIFEXITED(t.status)) << "ended by the signal itself: " << t.status;
+  EXPECT_EQ(WEXITSTATUS(t.status), 128 + GetParam().sig);
   EXPECT_EQ(TerminalLeftRestored(t), "");
   EXPECT_EQ(TrailerText(), kDelivered);
 }
@@ -612,6 +613,7 @@ TEST_F(ShellTerminal, TerminationBeforeTheMenuWritesNothingEither) {
   SignalPty(t, SIGTERM);
   ASSERT_TRUE(WaitForExit(t, 3000));
   EXPECT_TRUE(WIFEXITED(t.status)) << t.status;
+  EXPECT_EQ(WEXITSTATUS(t.status), 128 + SIGTERM) << "the same status as in the menus";
   EXPECT_EQ(TerminalLeftRestored(t), "");
   EXPECT_EQ(TrailerText(), kDelivered);
 }

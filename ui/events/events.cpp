@@ -51,7 +51,10 @@ struct EventState {
   int dragRowOffset = 0, dragColOffset = 0;
   int terminationAnswers = 0;
 };
-EventState events;
+EventState& Events() {
+  static EventState state;
+  return state;
+}
 
 void WriteStatus(const StatusDisplay& d, const char* text) {
   if (!d.on) return;
@@ -64,15 +67,15 @@ void WriteStatus(const StatusDisplay& d, const char* text) {
 
 void DrawClockAndDate() {
   char buf[32];
-  if (events.date.on) {
+  if (Events().date.on) {
     const DosDate d = GetDate();
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
-    WriteStatus(events.date, buf);
+    WriteStatus(Events().date, buf);
   }
-  if (events.clock.on) {
+  if (Events().clock.on) {
     const DosTime t = GetTime();
     std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-    WriteStatus(events.clock, buf);
+    WriteStatus(Events().clock, buf);
   }
 }
 
@@ -82,10 +85,10 @@ std::uint64_t IdleMs(int ticks) {
 
 // Milliseconds until the status line next changes; -1 when nothing shown changes.
 int StatusDueMs() {
-  if (!events.clock.on && !events.date.on) return -1;
+  if (!Events().clock.on && !Events().date.on) return -1;
   const DosTime t = GetTime();
   const int intoSecond = (t.hundredths % 100) * 10;
-  if (events.clock.on) return 1000 - intoSecond;
+  if (Events().clock.on) return 1000 - intoSecond;
   const int secondsLeft = 86400 - ((t.hour % 24) * 3600 + (t.minute % 60) * 60 + t.second % 60);
   return secondsLeft * 1000 - intoSecond;
 }
@@ -102,9 +105,9 @@ int WaitUntilDue(bool deadline, std::uint64_t untilMs) {
 }
 
 bool NextInput(InputEvent& in, int timeoutMs) {
-  if (events.havePending) {
-    in = events.pending;
-    events.havePending = false;
+  if (Events().havePending) {
+    in = Events().pending;
+    Events().havePending = false;
     return true;
   }
   return PollInput(in, timeoutMs);
@@ -153,20 +156,20 @@ bool IsLeftPress(const InputEvent& in) {
 // Moving a movable window by its top border; true when the input belonged to a move.
 bool TakeWindowDrag(const InputEvent& in) {
   if (in.kind != InputKind::Mouse) return false;
-  if (events.dragWindow != 0) {
-    Window* w = FindWindow(events.dragWindow);
+  if (Events().dragWindow != 0) {
+    Window* w = FindWindow(Events().dragWindow);
     if (w == nullptr || !w->shown) {
-      events.dragWindow = 0;
+      Events().dragWindow = 0;
       return false;
     }
     if (in.action == MouseAction::Drag || in.action == MouseAction::Move) {
-      const int row = std::clamp(in.row - events.dragRowOffset, 1, kScreenRows);
-      const int col = std::clamp(in.col - events.dragColOffset, 1, kScreenCols);
-      ShowWindow(events.dragWindow, row, col, w->visibleRows, w->visibleCols);
+      const int row = std::clamp(in.row - Events().dragRowOffset, 1, kScreenRows);
+      const int col = std::clamp(in.col - Events().dragColOffset, 1, kScreenCols);
+      ShowWindow(Events().dragWindow, row, col, w->visibleRows, w->visibleCols);
       return true;
     }
     if (in.action == MouseAction::Release) {
-      events.dragWindow = 0;
+      Events().dragWindow = 0;
       return true;
     }
     return false;
@@ -177,9 +180,9 @@ bool TakeWindowDrag(const InputEvent& in) {
   if (w == nullptr || (w->flags & wflag::Movable) == 0 || w->frameType == 0) return false;
   if (in.row != w->row || in.col < w->col || in.col >= w->col + w->visibleCols) return false;
   if (WindowAtScreen(in.row, in.col) != h || WindowFurnitureAt(*w, in.row, in.col) != 0) return false;
-  events.dragWindow = h;
-  events.dragRowOffset = in.row - w->row;
-  events.dragColOffset = in.col - w->col;
+  Events().dragWindow = h;
+  Events().dragRowOffset = in.row - w->row;
+  Events().dragColOffset = in.col - w->col;
   return true;
 }
 
@@ -187,18 +190,18 @@ bool TakeWindowDrag(const InputEvent& in) {
 int Dispatch(const InputEvent& in) {
   if (in.kind == InputKind::Mouse) {
     // A release that never came (dropped by a key poll) must not eat the next click's.
-    if (in.action == MouseAction::Press) events.swallowRelease = false;
-    if (in.action == MouseAction::Release && events.swallowRelease) {
-      events.swallowRelease = false;
+    if (in.action == MouseAction::Press) Events().swallowRelease = false;
+    if (in.action == MouseAction::Release && Events().swallowRelease) {
+      Events().swallowRelease = false;
       return 0;
     }
     if (in.action == MouseAction::Press && RefusedByModal(in.row, in.col)) {
-      events.swallowRelease = true;
+      Events().swallowRelease = true;
       return 0;
     }
   }
   if (in.kind == InputKind::Key) {
-    events.lastKey = in.key;
+    Events().lastKey = in.key;
     SetEventDetail(event::OtherKey, in.key);
   }
   int ev = 0;
@@ -211,7 +214,7 @@ int Dispatch(const InputEvent& in) {
       ShowWindow(h, w->row, w->col, w->visibleRows, w->visibleCols);
     if (h != 0 && h == TopWindow()) {
       if (const int furniture = WindowFurnitureAt(WindowAt(h), in.row, in.col); furniture != 0) {
-        events.swallowRelease = true;
+        Events().swallowRelease = true;
         return furniture;
       }
     }
@@ -225,7 +228,7 @@ int Dispatch(const InputEvent& in) {
   if (FormTakeInput(in, ev)) return ev;
   if (in.kind == InputKind::Key) {
     for (int id = 1; id <= kMaxHotKeys; ++id) {
-      const std::uint16_t hot = events.hotKeys[static_cast<std::size_t>(id)];
+      const std::uint16_t hot = Events().hotKeys[static_cast<std::size_t>(id)];
       if (hot != 0 && hot == in.key) {
         SetEventDetail(event::HotKey, id);
         return event::HotKey;
@@ -242,17 +245,17 @@ int Dispatch(const InputEvent& in) {
 // Once termination is asked for, every wait ends with Esc so the loops
 // unwind to where the program saves; one that never ends is ended here.
 int TerminationEvent() {
-  if (events.terminationAnswers > 0) DisplayPause(kSliceMs);
-  if (++events.terminationAnswers > kTerminationGrace) {
+  if (Events().terminationAnswers > 0) DisplayPause(kSliceMs);
+  if (++Events().terminationAnswers > kTerminationGrace) {
     CloseDisplay();
-    std::exit(1);
+    std::exit(128 + TerminationSignal());
   }
   return event::Esc;
 }
 
 }  // namespace
 
-void ResetEvents() { events = EventState{}; }
+void ResetEvents() { Events() = EventState{}; }
 
 void UpdateScreen() {
   DrawClockAndDate();
@@ -264,37 +267,37 @@ void UpdateScreen() {
 
 int GetEvent(int n) {
   if (n > 0) {
-    if (n < static_cast<int>(events.detail.size())) return events.detail[static_cast<std::size_t>(n)];
+    if (n < static_cast<int>(Events().detail.size())) return Events().detail[static_cast<std::size_t>(n)];
     return 0;
   }
   if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
-  std::uint64_t due = start + IdleMs(events.idleTicks);
+  std::uint64_t due = start + IdleMs(Events().idleTicks);
   // An idle timer of a second or more falls on the status clock's seconds,
   // no earlier than a tick before it is due, so the two share one wake-up.
-  if (const int status = StatusDueMs(); events.clock.on && status >= 0 && events.idleTicks >= kTicksPerClockSecond) {
+  if (const int status = StatusDueMs(); Events().clock.on && status >= 0 && Events().idleTicks >= kTicksPerClockSecond) {
     std::uint64_t second = start + static_cast<std::uint64_t>(status);
     while (second + kTickMs < due) second += 1000;
     due = second;
   }
   for (;;) {
     UpdateScreen();
-    const int wait = WaitUntilDue(events.idleTicks > 0, due);
+    const int wait = WaitUntilDue(Events().idleTicks > 0, due);
     InputEvent in;
     if (NextInput(in, wait)) {
-      events.lastInput = in;
+      Events().lastInput = in;
       if (const int ev = Dispatch(in); ev != 0) return ev;
       continue;
     }
     if (TerminationRequested()) return TerminationEvent();
     // Pending input is always served first; the idle event fills a quiet moment.
-    if (events.idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
+    if (Events().idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
   }
 }
 
 void SetEventDetail(int eventCode, int value) {
-  if (eventCode > 0 && eventCode < static_cast<int>(events.detail.size()))
-    events.detail[static_cast<std::size_t>(eventCode)] = value;
+  if (eventCode > 0 && eventCode < static_cast<int>(Events().detail.size()))
+    Events().detail[static_cast<std::size_t>(eventCode)] = value;
 }
 
 void SetHotKey(int id, std::string_view k) {
@@ -304,59 +307,60 @@ void SetHotKey(int id, std::string_view k) {
     code = Ext(static_cast<std::uint8_t>(k[1]));
   else if (!k.empty() && k[0] != '\0')
     code = static_cast<std::uint8_t>(k[0]);
-  events.hotKeys[static_cast<std::size_t>(id)] = code;
+  Events().hotKeys[static_cast<std::size_t>(id)] = code;
 }
 
-void SetIdleTimer(int ticks) { events.idleTicks = std::max(ticks, 0); }
+void SetIdleTimer(int ticks) { Events().idleTicks = std::max(ticks, 0); }
 
 void ShowClock(int window, int row, int col, int attr, bool on) {
-  events.clock = StatusDisplay{on, window, row, col, attr};
+  Events().clock = StatusDisplay{on, window, row, col, attr};
 }
 
 void ShowDate(int window, int row, int col, int attr, bool on) {
-  events.date = StatusDisplay{on, window, row, col, attr};
+  Events().date = StatusDisplay{on, window, row, col, attr};
 }
 
-int CurrentHelpScreen() { return events.helpScreen; }
-void SetCurrentHelpScreen(int screen) { events.helpScreen = screen; }
+int CurrentHelpScreen() { return Events().helpScreen; }
+void SetCurrentHelpScreen(int screen) { Events().helpScreen = screen; }
 
 bool KeyPending(std::uint16_t& k) {
-  if (!events.havePending) {
+  if (!Events().havePending) {
     InputEvent in;
     // Only keys count here; anything else that arrives meanwhile is dropped.
     while (PollInput(in, 0)) {
       if (in.kind == InputKind::Key) {
-        events.pending = in;
-        events.havePending = true;
+        Events().pending = in;
+        Events().havePending = true;
         break;
       }
     }
   }
-  if (!events.havePending) return false;
-  k = events.pending.key;
+  if (!Events().havePending) return false;
+  k = Events().pending.key;
   return true;
 }
 
 void DiscardPendingKey() {
   std::uint16_t k = 0;
-  if (KeyPending(k)) events.havePending = false;
+  if (KeyPending(k)) Events().havePending = false;
 }
 
 bool WaitForKey(int ms) {
   const std::uint64_t end = DisplayMilliseconds() + static_cast<std::uint64_t>(std::max(ms, 0));
   for (;;) {
     UpdateScreen();
+    if (TerminationRequested()) return false;  // a signal ends every wait at once
     InputEvent in;
     const int wait = WaitUntilDue(true, end);
     if (NextInput(in, wait) && in.kind == InputKind::Key) {
-      events.lastKey = in.key;
+      Events().lastKey = in.key;
       return true;
     }
     if (DisplayMilliseconds() >= end || TerminationRequested()) return false;
   }
 }
 
-std::uint16_t LastKey() { return events.lastKey; }
-const InputEvent& LastInput() { return events.lastInput; }
+std::uint16_t LastKey() { return Events().lastKey; }
+const InputEvent& LastInput() { return Events().lastInput; }
 
 }  // namespace tally

@@ -29,11 +29,11 @@ void DiscardPendingKey();
 // Waits up to ms (or until a key); true when a key ended the wait (the key is consumed).
 bool WaitForKey(int ms);
 
-// A hang-up or termination signal arrived: the program should save what is
-// open, without dialogs, and end. From then on GetEvent (0) returns Esc at
-// once (after a short pause when asked again), so every dialog loop unwinds;
-// a program still asking after about 20 seconds is ended with status 1.
-bool TerminationRequested();
+// After a hang-up or termination signal (TerminationRequested, display.h)
+// the program should save what is open, without dialogs, and end with status
+// 128 + TerminationSignal(). From then on GetEvent (0) returns Esc at once
+// (after a short pause when asked again), so every dialog loop unwinds; a
+// program still asking after about 20 seconds is ended here with that status.
 
 // Redraws the status clock and date, composes and presents the frame.
 void UpdateScreen();

@@ -55,7 +55,7 @@ int ListRows(const FormObject& o) {
 
 void SetListItems(int list, const std::vector<std::string>& items) {
   if (list < 1 || list > kListCount) return;
-  ListState& l = formEngine.lists[static_cast<std::size_t>(list)];
+  ListState& l = FormEngine().lists[static_cast<std::size_t>(list)];
   l.items = items;
   l.selection = items.empty() ? 0 : 1;
   DrawListBoxesOf(list);
@@ -63,13 +63,13 @@ void SetListItems(int list, const std::vector<std::string>& items) {
 
 int ListSelection(int list) {
   if (list < 1 || list > kListCount) return 0;
-  return formEngine.lists[static_cast<std::size_t>(list)].selection;
+  return FormEngine().lists[static_cast<std::size_t>(list)].selection;
 }
 
 bool MoveListSelection(int window, int id, int selection) {
   FormObject* o = ObjectOf(window, id);
   if (o == nullptr || o->group < 1 || o->group > kListCount) return false;
-  ListState& l = formEngine.lists[static_cast<std::size_t>(o->group)];
+  ListState& l = FormEngine().lists[static_cast<std::size_t>(o->group)];
   const int count = static_cast<int>(l.items.size());
   if (count == 0) return false;
   selection = std::clamp(selection, 1, count);

@@ -75,7 +75,7 @@ ButtonLook LookOf(int window, const FormSlot& s) {
 void DrawField(Painter& p, int window, const FormObject& o, bool focused) {
   const WindowForm* f = FormOf(window);
   const std::string text =
-      focused ? formEngine.edit.field.text : ReadFieldText(o, f->buffer, f->size);
+      focused ? FormEngine().edit.field.text : ReadFieldText(o, f->buffer, f->size);
   const std::uint8_t attr = Attr(focused ? o.focusAttr : o.attr);
   const int width = std::clamp<int>(o.width, 0, p.w.imageCols);
   for (int i = 0; i < width; ++i) {
@@ -173,7 +173,7 @@ void DrawListBox(Painter& p, const FormObject& o) {
     p.put(o.row + rows - 1, o.col + cols - 1, 217, attr);
   }
   const ListState* l = o.group >= 1 && o.group <= kListCount
-                           ? &formEngine.lists[static_cast<std::size_t>(o.group)]
+                           ? &FormEngine().lists[static_cast<std::size_t>(o.group)]
                            : nullptr;
   const int top = std::max<int>(o.listTop, 1);
   const int inner = cols - 2 * f;
@@ -262,7 +262,7 @@ void HideFormCursor(int window) {
 }
 
 void UpdateFormCursor() {
-  const FocusEdit& e = formEngine.edit;
+  const FocusEdit& e = FormEngine().edit;
   if (FindWindow(e.window) == nullptr) return;
   const FormObject* o = ObjectOf(e.window, e.id);
   if (o == nullptr || o->active < 0) {
@@ -291,7 +291,7 @@ void UpdateFormCursor() {
     default: visible = false; break;
   }
   if (visible)
-    SetWindowCursor(e.window, row, col, true, formEngine.insertOn);
+    SetWindowCursor(e.window, row, col, true, FormEngine().insertOn);
   else
     HideFormCursor(e.window);
 }
@@ -300,10 +300,10 @@ void DrawForm() {
   const int window = CurrentWindow();
   if (FindWindow(window) == nullptr) return;
   // A window whose focus was taken away (a dialog closed over it) shows it again.
-  if (formEngine.edit.window == 0 && FocusedObject(window) != 0) ResumeFocus(window);
-  if (formEngine.edit.window == window) ReloadFocusedEdit();
+  if (FormEngine().edit.window == 0 && FocusedObject(window) != 0) ResumeFocus(window);
+  if (FormEngine().edit.window == window) ReloadFocusedEdit();
   for (int id = 1; id <= ObjectCount(window); ++id) DrawObject(window, id);
-  if (formEngine.edit.window == window) UpdateFormCursor();
+  if (FormEngine().edit.window == window) UpdateFormCursor();
 }
 
 void RedrawField(int id) {

@@ -17,7 +17,10 @@
 
 namespace tally {
 
-FormEngineState formEngine;
+FormEngineState& FormEngine() {
+  static FormEngineState state;
+  return state;
+}
 
 namespace {
 
@@ -44,7 +47,7 @@ void EnterMouseRegion(int window, const FormObject& o) {
 
 WindowForm* FormOf(int window) {
   if (window < 1 || window > kMaxWindowHandles) return nullptr;
-  return &formEngine.windows[static_cast<std::size_t>(window)];
+  return &FormEngine().windows[static_cast<std::size_t>(window)];
 }
 
 int ObjectCount(int window) {
@@ -55,7 +58,7 @@ int ObjectCount(int window) {
 FormSlot* SlotOf(int window, int id) {
   const WindowForm* f = FormOf(window);
   if (f == nullptr || id < 1 || id > static_cast<int>(f->slots.size())) return nullptr;
-  return &formEngine.slots[static_cast<std::size_t>(f->slots[static_cast<std::size_t>(id - 1)])];
+  return &FormEngine().slots[static_cast<std::size_t>(f->slots[static_cast<std::size_t>(id - 1)])];
 }
 
 FormObject* ObjectOf(int window, int id) {
@@ -98,7 +101,7 @@ void ForgetClosedWindow(int handle) {
 }  // namespace
 
 void InitForms() {
-  formEngine = FormEngineState{};
+  FormEngine() = FormEngineState{};
   InstallBuiltInMasks();
   SetWindowClosedHook(ForgetClosedWindow);
 }
@@ -108,21 +111,21 @@ void SetFormBuffer(int window, void* buffer, std::size_t size) {
   if (f == nullptr) return;
   f->buffer = static_cast<std::uint8_t*>(buffer);
   f->size = buffer == nullptr ? 0 : size;
-  if (formEngine.edit.window == window) ReloadFocusedEdit();
+  if (FormEngine().edit.window == window) ReloadFocusedEdit();
 }
 
 void FreeFormObjects(int window) {
   WindowForm* f = FormOf(window);
   if (f == nullptr) return;
-  for (int index : f->slots) formEngine.slots[static_cast<std::size_t>(index)] = FormSlot{};
+  for (int index : f->slots) FormEngine().slots[static_cast<std::size_t>(index)] = FormSlot{};
   f->slots.clear();
   f->focus = 0;
-  if (formEngine.edit.window == window) {
+  if (FormEngine().edit.window == window) {
     HideFormCursor(window);
-    formEngine.edit = FocusEdit{};
+    FormEngine().edit = FocusEdit{};
   }
-  if (formEngine.mouse.pressWindow == window) formEngine.mouse.pressWindow = 0;
-  if (formEngine.mouse.lastClickWindow == window) formEngine.mouse.lastClickWindow = 0;
+  if (FormEngine().mouse.pressWindow == window) FormEngine().mouse.pressWindow = 0;
+  if (FormEngine().mouse.lastClickWindow == window) FormEngine().mouse.lastClickWindow = 0;
   RemoveMouseRegions(window, region::FormObject);
 }
 
@@ -133,9 +136,9 @@ void AddFormObject(int window, const FormObject& object) {
   const int id = static_cast<int>(f->slots.size()) + 1;
   if (IsButtonType(object.objectType) && (w.flags & wflag::Resizable) != 0)
     KitFatal("Cannot open button in re-sizable window");
-  const auto free = std::find_if(formEngine.slots.begin(), formEngine.slots.end(),
+  const auto free = std::find_if(FormEngine().slots.begin(), FormEngine().slots.end(),
                                  [](const FormSlot& s) { return !s.used; });
-  if (free == formEngine.slots.end())
+  if (free == FormEngine().slots.end())
     KitFatal("Out of handles at button " + std::to_string(id) + " in window " +
              std::to_string(window));
   FormSlot& slot = *free;
@@ -150,7 +153,7 @@ void AddFormObject(int window, const FormObject& object) {
     }
     slot.ordinal = ordinal;
   }
-  f->slots.push_back(static_cast<int>(free - formEngine.slots.begin()));
+  f->slots.push_back(static_cast<int>(free - FormEngine().slots.begin()));
   EnterMouseRegion(window, slot.object);
 }
 
@@ -163,18 +166,32 @@ int FormObjectOrdinal(int window, int id) {
   return s == nullptr ? 0 : s->ordinal;
 }
 
-void SetEnterKeyMode(int mode) { formEngine.enterMode = mode == 1 ? 1 : 0; }
-int EnterKeyMode() { return formEngine.enterMode; }
+void SetEnterKeyMode(int mode) { FormEngine().enterMode = mode == 1 ? 1 : 0; }
+int EnterKeyMode() { return FormEngine().enterMode; }
 
-bool FormInsertState() { return formEngine.insertOn; }
+bool FormInsertState() { return FormEngine().insertOn; }
 void SetFormInsertState(bool on) {
-  formEngine.insertOn = on;
+  FormEngine().insertOn = on;
   UpdateFormCursor();
 }
 
 int FocusedObject(int window) {
   const WindowForm* f = FormOf(window);
   return f == nullptr ? 0 : f->focus;
+}
+
+bool ReportFormEvent(int& out, int code, int detail) {
+  out = code;
+  SetEventDetail(code, detail);
+  // Whichever of the two is reported, both give the focused object.
+  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
+  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
+  return true;
+}
+
+void ReadUserAreaClick(int& row, int& col) {
+  row = FormEngine().mouse.userAreaRow;
+  col = FormEngine().mouse.userAreaCol;
 }
 
 void SetFieldActive(int id, int flag) {

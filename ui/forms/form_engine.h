@@ -21,11 +21,22 @@ void SetFormBuffer(int window, void* buffer, std::size_t size);
 void SetMask(int number, const std::string& mask);
 const std::string& MaskText(int number);
 
+// Keys on a user area (type 5) are the program's: each comes as event 1
+// with its code in GetEvent (1), except Tab and Shift-Tab (the focus moves
+// on), Esc (event 16), F1 (event 18) and the hot letters, plain or with Alt,
+// which press their buttons as anywhere else. A click on a user area that
+// already holds the focus is event 1 as well, with GetEvent (1) giving 0.
+
 // On the current window.
 void DrawForm();
 void GoToField(int id);
 void RedrawField(int id);
+// 0: skipped by the focus and by clicks; on the focused object the next key
+// moves the focus on (event 13) instead of acting there.
 void SetFieldActive(int id, int flag);
+// Where the last press on a user area fell, from row 1, column 1 at the
+// area's top left.
+void ReadUserAreaClick(int& row, int& col);
 void PressObject(int id, int action);
 void SetEnterKeyMode(int mode);
 int FocusedObject(int window);

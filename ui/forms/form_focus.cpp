@@ -34,7 +34,7 @@ int Step(int window, int from, int dir, Fits fits) {
 
 // Reads the focused object's value into the edit state.
 void LoadEdit(int window, int id) {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const FormObject* o = ObjectOf(window, id);
   const WindowForm* f = FormOf(window);
   e.undoBytes.clear();
@@ -54,7 +54,7 @@ void LoadEdit(int window, int id) {
 }  // namespace
 
 bool IsFocused(int window, int id) {
-  return window != 0 && formEngine.edit.window == window && formEngine.edit.id == id;
+  return window != 0 && FormEngine().edit.window == window && FormEngine().edit.id == id;
 }
 
 int StepFocus(int window, int from, int dir) {
@@ -97,7 +97,7 @@ int FirstFocusable(int window, int from, int dir) {
 }
 
 void EnterObject(int window, int id) {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const int oldWindow = e.window, oldId = e.id;
   if (oldWindow != 0 && oldWindow != window) HideFormCursor(oldWindow);
   e.window = window;
@@ -117,7 +117,7 @@ void EnterObject(int window, int id) {
 }
 
 void ResumeFocus(int window) {
-  const FocusEdit& e = formEngine.edit;
+  const FocusEdit& e = FormEngine().edit;
   if (e.window == window && ObjectOf(window, e.id) != nullptr) return;
   int id = FormOf(window)->focus;
   const FormObject* o = ObjectOf(window, id);
@@ -127,7 +127,7 @@ void ResumeFocus(int window) {
 }
 
 void ReloadFocusedEdit() {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   const FormObject* o = ObjectOf(e.window, e.id);
   if (o == nullptr) return;
   const int cursor = e.field.cursor;
@@ -136,13 +136,27 @@ void ReloadFocusedEdit() {
 }
 
 void StoreFocusedField() {
-  FocusEdit& e = formEngine.edit;
+  FocusEdit& e = FormEngine().edit;
   FormObject* o = ObjectOf(e.window, e.id);
   if (o == nullptr || o->objectType != objtype::Field) return;
   CheckDataType(*o);
   WindowForm* f = FormOf(e.window);
   if (f->buffer == nullptr || !ValueInBounds(*o, f->size)) return;
-  WriteFieldText(*o, e.field.text, f->buffer, f->size);
+  // A number clamped to its type or cut at a stray character shows what the
+  // record now holds, so the screen never disagrees with it. Without a
+  // decimal point it stands where typing began, the cursor after it, so
+  // typing on goes on from the stored value.
+  if (!WriteFieldText(*o, e.field.text, f->buffer, f->size)) {
+    std::string shown = ReadFieldText(*o, f->buffer, f->size);
+    int cursor = static_cast<int>(shown.size());
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (e.field.mask.find('.') == std::string::npos && first != std::string::npos) {
+      shown = shown.substr(first) + std::string(first, ' ');
+      cursor = static_cast<int>(shown.size() - first) + 1;
+    }
+    e.field.text = shown;
+    EditMoveTo(e.field, cursor);
+  }
   o->changed = 1;
 }
 

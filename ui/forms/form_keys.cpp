@@ -4,7 +4,8 @@
 // Control codes other than the editing keys are keys, not characters: they
 // reach the program as events instead of landing in a text. On a user area
 // Tab, Shift-Tab, Esc and F1 keep their meaning, so the focus and help can
-// always leave it; every other key there is event 1.
+// always leave it, and a hot letter (plain or with Alt) still presses its
+// button; every other key there is event 1.
 #include <algorithm>
 
 #include "ui/events/event_codes.h"
@@ -29,26 +30,17 @@ char AltLetter(const InputEvent& in) {
   return 0;
 }
 
-bool Report(int& out, int code, int detail) {
-  out = code;
-  SetEventDetail(code, detail);
-  // Whichever of the two is reported, both give the focused object.
-  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
-  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
-  return true;
-}
-
 bool MoveFocusTo(int window, int target, int& out) {
   if (target == 0 || IsFocused(window, target)) {
     out = event::NoOtherObject;
     return true;
   }
   EnterObject(window, target);
-  return Report(out, event::FocusMoved, target);
+  return ReportFormEvent(out, event::FocusMoved, target);
 }
 
 bool Activate(int window, int id, int& out) {
-  if (ActivateObject(window, id)) return Report(out, event::ObjectActivated, id);
+  if (ActivateObject(window, id)) return ReportFormEvent(out, event::ObjectActivated, id);
   out = 0;
   return true;
 }
@@ -68,8 +60,8 @@ bool HotKey(int window, char letter, int& out) {
     const bool moved = !IsFocused(window, id);
     if (moved) EnterObject(window, id);
     if (o->objectType != objtype::Field && ActivateObject(window, id))
-      return Report(out, event::ObjectActivated, id);
-    if (moved) return Report(out, event::FocusMoved, id);
+      return ReportFormEvent(out, event::ObjectActivated, id);
+    if (moved) return ReportFormEvent(out, event::FocusMoved, id);
     out = 0;
     return true;
   }
@@ -77,8 +69,8 @@ bool HotKey(int window, char letter, int& out) {
 }
 
 bool EnterKey(int window, const FormObject& o, int& out) {
-  if (formEngine.enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
-  if (o.objectType == objtype::Field && formEngine.edit.field.changed) StoreFocusedField();
+  if (FormEngine().enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
+  if (o.objectType == objtype::Field && FormEngine().edit.field.changed) StoreFocusedField();
   out = event::Enter;
   return true;
 }
@@ -90,18 +82,18 @@ bool FieldWritable(int window, const FormObject& o) {
 
 void RestoreUndoBytes(int window, const FormObject& o) {
   WindowForm* f = FormOf(window);
-  const std::vector<std::uint8_t>& bytes = formEngine.edit.undoBytes;
+  const std::vector<std::uint8_t>& bytes = FormEngine().edit.undoBytes;
   if (bytes.empty() || !FieldWritable(window, o)) return;
   std::copy(bytes.begin(), bytes.end(), f->buffer + o.offset);
 }
 
 bool FieldKey(int window, const FormObject& o, std::uint16_t k, int& out) {
-  FieldEdit& f = formEngine.edit.field;
+  FieldEdit& f = FormEngine().edit.field;
   const bool writable = FieldWritable(window, o);
   bool changed = false;
   out = 0;
   if (k >= 32 && k <= 255) {
-    if (writable) changed = EditTypeChar(f, static_cast<unsigned char>(k), formEngine.insertOn);
+    if (writable) changed = EditTypeChar(f, static_cast<unsigned char>(k), FormEngine().insertOn);
   } else {
     switch (k) {
       case key::Backspace:
@@ -149,7 +141,7 @@ bool ListKey(int window, const FormObject& o, std::uint16_t k, int& out) {
     default: return false;
   }
   out = 0;
-  if (MoveListSelection(window, o.id, target)) Report(out, event::ListMoved, ListSelection(o.group));
+  if (MoveListSelection(window, o.id, target)) ReportFormEvent(out, event::ListMoved, ListSelection(o.group));
   UpdateFormCursor();
   return true;
 }
@@ -199,12 +191,12 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
   ResumeFocus(window);
   const std::uint16_t k = in.key;
   if (k == key::Ins) {
-    formEngine.insertOn = !formEngine.insertOn;
+    FormEngine().insertOn = !FormEngine().insertOn;
     UpdateFormCursor();
     return false;  // Ins still reaches the program as its event
   }
   if (const char letter = AltLetter(in); letter != 0) return HotKey(window, letter, out);
-  const int id = formEngine.edit.window == window ? formEngine.edit.id : 0;
+  const int id = FormEngine().edit.window == window ? FormEngine().edit.id : 0;
   const FormObject* o = ObjectOf(window, id);
   if (o == nullptr) return false;
 
@@ -213,11 +205,6 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
     return MoveFocusTo(window, StepFocus(window, id, -1), out);
   switch (k) {
     case key::Tab: return MoveFocusTo(window, StepFocus(window, id, 1), out);
-    case key::CtrlLeft: return MoveFocusTo(window, StepInRow(window, id, -1), out);
-    case key::CtrlRight: return MoveFocusTo(window, StepInRow(window, id, 1), out);
-    case key::CtrlHome: return MoveFocusTo(window, FirstFocusable(window, 1, 1), out);
-    case key::CtrlEnd:
-      return MoveFocusTo(window, FirstFocusable(window, ObjectCount(window), -1), out);
     case key::Esc: out = event::Esc; return true;
     case key::F1:
       SetCurrentHelpScreen(o->helpScreen);
@@ -225,7 +212,21 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
       return true;
     default: break;
   }
-  if (o->objectType == objtype::UserArea) return Report(out, event::OtherKey, k);
+  // The object was made inactive while it held the focus: this key moves
+  // the focus on instead of acting on it.
+  if (!CanHoldFocus(*o)) return MoveFocusTo(window, StepFocus(window, id, 1), out);
+  if (o->objectType == objtype::UserArea) {
+    if (IsLetter(k) && HotKey(window, UpperLetter(k), out)) return true;
+    return ReportFormEvent(out, event::OtherKey, k);
+  }
+  switch (k) {
+    case key::CtrlLeft: return MoveFocusTo(window, StepInRow(window, id, -1), out);
+    case key::CtrlRight: return MoveFocusTo(window, StepInRow(window, id, 1), out);
+    case key::CtrlHome: return MoveFocusTo(window, FirstFocusable(window, 1, 1), out);
+    case key::CtrlEnd:
+      return MoveFocusTo(window, FirstFocusable(window, ObjectCount(window), -1), out);
+    default: break;
+  }
   if (o->objectType == objtype::ListBox && ListKey(window, *o, k, out)) return true;
   if (k == key::PgUp) {
     out = event::PgUp;

@@ -18,7 +18,7 @@ int Length(std::string_view mask) { return static_cast<int>(mask.size()); }
 void InstallBuiltInMasks() {
   static constexpr std::array<std::string_view, 7> kBuiltIn = {
       "L", "99-99-9999", "99:99", "999-9999", "999-99-9999", "9999-9999-9999-9999", "99999-9999"};
-  auto& m = formEngine.masks;
+  auto& m = FormEngine().masks;
   for (std::string& entry : m) entry.clear();
   for (std::size_t i = 0; i < kBuiltIn.size(); ++i) m[11 + i] = std::string(kBuiltIn[i]);
 }
@@ -26,13 +26,13 @@ void InstallBuiltInMasks() {
 void SetMask(int number, const std::string& mask) {
   // 11..17 are the kit's own.
   if (number < 18 || number > kMaskCount) return;
-  formEngine.masks[static_cast<std::size_t>(number)] = mask.substr(0, kMaxMaskLength);
+  FormEngine().masks[static_cast<std::size_t>(number)] = mask.substr(0, kMaxMaskLength);
 }
 
 const std::string& MaskText(int number) {
   static const std::string none;
   if (number < 1 || number > kMaskCount) return none;
-  return formEngine.masks[static_cast<std::size_t>(number)];
+  return FormEngine().masks[static_cast<std::size_t>(number)];
 }
 
 std::string NumberMask(int width, int decimals) {

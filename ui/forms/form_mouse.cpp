@@ -1,7 +1,7 @@
 // The mouse on the current window's form: a press gives the focus, a
 // release on the same button presses it (check boxes and radio buttons
 // toggle and choose the same way), list boxes select, scroll bars step and
-// follow a dragged thumb.
+// follow a dragged thumb, and a click on a focused user area is the program's.
 #include <algorithm>
 
 #include "ui/terminal/display.h"
@@ -18,15 +18,6 @@ namespace tally {
 namespace {
 
 constexpr std::uint64_t kDoubleClickMs = 500;
-
-bool Report(int& out, int code, int detail) {
-  out = code;
-  SetEventDetail(code, detail);
-  // Whichever of the two is reported, both give the focused object.
-  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
-  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
-  return true;
-}
 
 bool IsScrollBar(int type) { return type == objtype::VScrollBar || type == objtype::HScrollBar; }
 
@@ -57,9 +48,9 @@ bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out)
     next = k - 1;
     code = vertical ? event::ScrollThumbV : event::ScrollThumbH;
   }
-  formEngine.mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
+  FormEngine().mouse.onThumb = code == event::ScrollThumbV || code == event::ScrollThumbH;
   SetObjectValue(window, o.id, next);
-  return Report(out, code, next);
+  return ReportFormEvent(out, code, next);
 }
 
 bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) {
@@ -71,11 +62,11 @@ bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) 
   const int value = std::clamp(k - 1, 0, ScrollValueMax(o));
   if (value == ObjectValue(window, o)) return true;
   SetObjectValue(window, o.id, value);
-  return Report(out, vertical ? event::ScrollThumbV : event::ScrollThumbH, value);
+  return ReportFormEvent(out, vertical ? event::ScrollThumbV : event::ScrollThumbH, value);
 }
 
 bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
-  FormMouse& m = formEngine.mouse;
+  FormMouse& m = FormEngine().mouse;
   const int f = o.width >= 3 && o.decimals >= 3 ? 1 : 0;
   const int top = std::max<int>(o.listTop, 1);
   const int r = row - o.row - f;
@@ -88,7 +79,7 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
     item = top + r;
   const std::uint64_t now = DisplayMilliseconds();
   const ListState& list =
-      formEngine.lists[static_cast<std::size_t>(std::clamp<int>(o.group, 0, kListCount))];
+      FormEngine().lists[static_cast<std::size_t>(std::clamp<int>(o.group, 0, kListCount))];
   const bool onItem = r >= 0 && r < ListRows(o) && item <= static_cast<int>(list.items.size());
   const bool twice = onItem && m.lastClickWindow == window && m.lastClickId == o.id &&
                      m.lastClickItem == item && now - m.lastClickMs <= kDoubleClickMs;
@@ -100,10 +91,10 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
   UpdateFormCursor();
   if (twice) {
     m.lastClickWindow = 0;  // a third click starts afresh
-    return Report(out, event::ListDoubleClick, ListSelection(o.group));
+    return ReportFormEvent(out, event::ListDoubleClick, ListSelection(o.group));
   }
-  if (selected) return Report(out, event::ListMoved, ListSelection(o.group));
-  if (moved) return Report(out, event::FocusMoved, o.id);
+  if (selected) return ReportFormEvent(out, event::ListMoved, ListSelection(o.group));
+  if (moved) return ReportFormEvent(out, event::FocusMoved, o.id);
   return true;
 }
 
@@ -111,7 +102,7 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
 
 bool FormMouseInput(int window, const InputEvent& in, int& out) {
   out = 0;
-  FormMouse& m = formEngine.mouse;
+  FormMouse& m = FormEngine().mouse;
   int row = 0, col = 0;
 
   if (in.action == MouseAction::WheelUp || in.action == MouseAction::WheelDown) {
@@ -119,7 +110,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (o == nullptr || o->objectType != objtype::ListBox) return false;
     const int dir = in.action == MouseAction::WheelUp ? -1 : 1;
     if (MoveListSelection(window, o->id, ListSelection(o->group) + dir))
-      Report(out, event::ListMoved, ListSelection(o->group));
+      ReportFormEvent(out, event::ListMoved, ListSelection(o->group));
     UpdateFormCursor();
     return true;
   }
@@ -139,7 +130,7 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (o == nullptr || o->id != pressedId) return pressedId != 0;
     const int type = o->objectType;
     if (IsButtonType(type) || type == objtype::CheckBox || type == objtype::RadioButton) {
-      if (ActivateObject(window, o->id)) return Report(out, event::ObjectActivated, o->id);
+      if (ActivateObject(window, o->id)) return ReportFormEvent(out, event::ObjectActivated, o->id);
     }
     return true;
   }
@@ -158,11 +149,18 @@ bool FormMouseInput(int window, const InputEvent& in, int& out) {
     if (!IsFocused(window, o->id)) EnterObject(window, o->id);
   }
   if (o->objectType == objtype::ListBox) return ListPress(window, *o, row, moved, out);
+  if (o->objectType == objtype::UserArea) {
+    m.userAreaRow = row - o->row + 1;
+    m.userAreaCol = col - o->col + 1;
+    // The program draws its own bar there: a click that moves nothing is
+    // still its to see, as event 1 with no key.
+    if (!moved) return ReportFormEvent(out, event::OtherKey, 0);
+  }
   if (o->objectType == objtype::Field && !moved) {
-    EditMoveTo(formEngine.edit.field, col - o->col + 1);
+    EditMoveTo(FormEngine().edit.field, col - o->col + 1);
     UpdateFormCursor();
   }
-  if (moved) return Report(out, event::FocusMoved, o->id);
+  if (moved) return ReportFormEvent(out, event::FocusMoved, o->id);
   return true;
 }
 

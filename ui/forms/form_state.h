@@ -48,6 +48,7 @@ struct FormMouse {
   bool onThumb = false;              // it went down on a scroll bar's track: drags follow
   int lastClickWindow = 0, lastClickId = 0, lastClickItem = 0;
   std::uint64_t lastClickMs = 0;
+  int userAreaRow = 0, userAreaCol = 0;  // the last press on a user area, inside it
 };
 
 struct FormEngineState {
@@ -60,7 +61,7 @@ struct FormEngineState {
   std::array<ListState, kListCount + 1> lists{};  // 0 unused
   FormMouse mouse;
 };
-extern FormEngineState formEngine;
+FormEngineState& FormEngine();
 
 // Lookup.
 WindowForm* FormOf(int window);  // nullptr for a handle out of range
@@ -109,6 +110,9 @@ void UpdateFormCursor();
 void HideFormCursor(int window);
 
 // Input.
+// Sets `out` to the event and records its detail; true, for the input's
+// handler to return.
+bool ReportFormEvent(int& out, int code, int detail);
 bool FormKeyInput(int window, const InputEvent& in, int& eventOut);
 bool FormMouseInput(int window, const InputEvent& in, int& eventOut);
 

@@ -17,6 +17,7 @@ struct DecimalParts {
   bool negative = false;
   std::string intDigits;
   std::string fracDigits;
+  bool whole = true;  // false when reading stopped before the text's end
 };
 
 // Blanks are dropped, then the longest "-digits.digits" prefix is taken.
@@ -37,6 +38,8 @@ DecimalParts SplitDecimal(std::string_view text) {
     while (i < clean.size() && clean[i] >= '0' && clean[i] <= '9')
       p.fracDigits.push_back(clean[i++]);
   }
+  // A mask's own decimal point after a typed one is not a stray character.
+  p.whole = clean.find_first_not_of('.', i) == std::string::npos;
   return p;
 }
 
@@ -80,8 +83,9 @@ bool ValueInBounds(const FormObject& object, std::size_t bufferSize) {
 }
 
 std::int64_t ParseScaledDecimal(std::string_view text, int scale, std::int64_t min,
-                                std::int64_t max) {
+                                std::int64_t max, bool* exact) {
   const DecimalParts p = SplitDecimal(text);
+  if (exact != nullptr) *exact = p.whole;
   // Saturates well above any type's range, so clamping below stays exact.
   constexpr std::uint64_t kCeiling = 10'000'000'000'000'000'000ULL;
   std::uint64_t magnitude = 0;
@@ -110,22 +114,33 @@ std::int64_t ParseScaledDecimal(std::string_view text, int scale, std::int64_t m
   }
   if (p.negative) {
     const std::uint64_t limit = static_cast<std::uint64_t>(-(min + 1)) + 1;
-    if (saturated || magnitude >= limit) return min;
+    if (saturated || magnitude > limit) {
+      if (exact != nullptr) *exact = false;
+      return min;
+    }
+    if (magnitude == limit) return min;
     return -static_cast<std::int64_t>(magnitude);
   }
-  if (saturated || magnitude > static_cast<std::uint64_t>(max)) return max;
+  if (saturated || magnitude > static_cast<std::uint64_t>(max)) {
+    if (exact != nullptr) *exact = false;
+    return max;
+  }
   return static_cast<std::int64_t>(magnitude);
 }
 
-double ParseDecimal(std::string_view text) {
+double ParseDecimal(std::string_view text, bool* exact) {
   const DecimalParts p = SplitDecimal(text);
+  if (exact != nullptr) *exact = p.whole;
   if (p.intDigits.empty() && p.fracDigits.empty()) return 0.0;
   std::string normal = p.intDigits.empty() ? "0" : p.intDigits;
   if (!p.fracDigits.empty()) normal += "." + p.fracDigits;
   double v = 0.0;
   const auto r = std::from_chars(normal.data(), normal.data() + normal.size(), v,
                                  std::chars_format::fixed);
-  if (r.ec == std::errc::result_out_of_range) v = std::numeric_limits<double>::max();
+  if (r.ec == std::errc::result_out_of_range) {
+    v = std::numeric_limits<double>::max();
+    if (exact != nullptr) *exact = false;
+  }
   if (r.ec == std::errc::invalid_argument) v = 0.0;
   return p.negative ? -v : v;
 }
@@ -208,40 +223,43 @@ std::string ReadFieldText(const FormObject& object, const std::uint8_t* buffer,
   return text;
 }
 
-void WriteFieldText(const FormObject& object, std::string_view text, std::uint8_t* buffer,
+bool WriteFieldText(const FormObject& object, std::string_view text, std::uint8_t* buffer,
                     std::size_t size) {
-  if (buffer == nullptr || !ValueInBounds(object, size)) return;
+  if (buffer == nullptr || !ValueInBounds(object, size)) return true;
   std::uint8_t* p = buffer + object.offset;
   if (IsTextValued(object.dataType)) {
     std::string out(text);
     out.resize(static_cast<std::size_t>(object.length), ' ');
     if (object.dataType == 11) ApplyCaseRule(11, out);
     std::memcpy(p, out.data(), out.size());
-    return;
+    return true;
   }
+  bool exact = true;
   switch (object.dataType) {
     case 6:
       StoreAs(p, static_cast<std::int16_t>(ParseScaledDecimal(
                      text, 0, std::numeric_limits<std::int16_t>::min(),
-                     std::numeric_limits<std::int16_t>::max())));
+                     std::numeric_limits<std::int16_t>::max(), &exact)));
       break;
     case 7:
       StoreAs(p, static_cast<std::int32_t>(ParseScaledDecimal(
                      text, 0, std::numeric_limits<std::int32_t>::min(),
-                     std::numeric_limits<std::int32_t>::max())));
+                     std::numeric_limits<std::int32_t>::max(), &exact)));
       break;
     case 8: {
-      const double d = ParseDecimal(text);
+      const double d = ParseDecimal(text, &exact);
       constexpr double kMax = std::numeric_limits<float>::max();
+      if (d < -kMax || d > kMax) exact = false;
       StoreAs(p, static_cast<float>(std::clamp(d, -kMax, kMax)));
       break;
     }
-    case 9: StoreAs(p, ParseDecimal(text)); break;
+    case 9: StoreAs(p, ParseDecimal(text, &exact)); break;
     default:
       StoreAs(p, ParseScaledDecimal(text, 4, std::numeric_limits<std::int64_t>::min(),
-                                    std::numeric_limits<std::int64_t>::max()));
+                                    std::numeric_limits<std::int64_t>::max(), &exact));
       break;
   }
+  return exact;
 }
 
 int ReadValueWord(const FormObject& object, const std::uint8_t* buffer, std::size_t size) {

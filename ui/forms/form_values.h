@@ -25,9 +25,11 @@ std::size_t ValueSpan(const FormObject& object);
 // The object's bytes lie inside the record (offset + length and the span).
 bool ValueInBounds(const FormObject& object, std::size_t bufferSize);
 
+// `exact`, when given, becomes false when the value was clamped or reading
+// stopped at a character other than a decimal point.
 std::int64_t ParseScaledDecimal(std::string_view text, int scale, std::int64_t min,
-                                std::int64_t max);
-double ParseDecimal(std::string_view text);
+                                std::int64_t max, bool* exact = nullptr);
+double ParseDecimal(std::string_view text, bool* exact = nullptr);
 // value / 10^scale with `decimals` digits after the point, halves to even.
 std::string FormatScaled(std::int64_t value, int scale, int decimals);
 // "" for a value that is not finite.
@@ -42,8 +44,9 @@ std::string FitRight(std::string_view text, int width);
 std::string ReadFieldText(const FormObject& object, const std::uint8_t* buffer,
                           std::size_t size);
 // Stores the edited text: text types padded with blanks to length (type 11
-// upper-cased), numbers converted. Nothing is written out of bounds.
-void WriteFieldText(const FormObject& object, std::string_view text, std::uint8_t* buffer,
+// upper-cased), numbers converted. Nothing is written out of bounds. False
+// when a number was clamped or cut, so what is stored is not what was typed.
+bool WriteFieldText(const FormObject& object, std::string_view text, std::uint8_t* buffer,
                     std::size_t size);
 
 // The 16-bit value word of a button group, check box or scroll bar; 0 when

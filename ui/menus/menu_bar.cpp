@@ -29,7 +29,7 @@ int ItemCountOf(int menu) { return std::clamp(MenuSlot(menu).itemCount, 0, kMenu
 
 int TitleWithHotLetter(char letter) {
   if (letter == 0 || letter == ' ') return 0;
-  for (int m = 1; m <= Menus().barCount; ++m)
+  for (int m = 1; m <= MenuKit().barCount; ++m)
     if (UpperLetter(static_cast<unsigned char>(MenuSlot(m).items[0].hotLetter)) == letter) return m;
   return 0;
 }
@@ -39,7 +39,7 @@ void RestoreCurrentWindow(int saved) {
 }
 
 void SetHighlight(int item) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   m.currentItem = item;
   const Menu& menu = MenuSlot(m.currentMenu);
   if (item >= 1 && item <= ItemCountOf(m.currentMenu))
@@ -49,20 +49,20 @@ void SetHighlight(int item) {
 
 // From idle: remember the help screen so that going idle again gives it back.
 void Activate() {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (m.barState == barstate::Idle) m.savedHelpScreen = CurrentHelpScreen();
   if (m.currentMenu < 1 || m.currentMenu > m.barCount) m.currentMenu = 1;
 }
 
 void HighlightTitle(int menu) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (menu != m.currentMenu) m.currentItem = 0;
   m.currentMenu = menu;
   SetCurrentHelpScreen(MenuSlot(menu).items[0].helpScreen);
 }
 
 void GoIdle() {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   CloseBarPullDown();
   if (m.barState == barstate::Active || m.barState == barstate::Open)
     SetCurrentHelpScreen(m.savedHelpScreen);
@@ -72,7 +72,7 @@ void GoIdle() {
 }
 
 void GoActive(int menu) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   Activate();
   CloseBarPullDown();
   HighlightTitle(menu);
@@ -84,7 +84,7 @@ enum class Start { FirstSelectable, Resume, Nothing };
 
 // A menu without items opens as its highlighted title alone.
 void OpenMenu(int menu, Start start) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   Activate();
   const int previousItem = menu == m.currentMenu ? m.currentItem : 0;
   CloseBarPullDown();
@@ -121,7 +121,7 @@ void OpenMenu(int menu, Start start) {
 }
 
 bool Choose(int menu, int item, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   SetEventDetail(event::MenuChoice, menu * 100 + item);
   eventOut = event::MenuChoice;
   m.mouseTracking = false;
@@ -130,7 +130,7 @@ bool Choose(int menu, int item, int& eventOut) {
 }
 
 int Neighbour(int menu, int step) {
-  const int count = Menus().barCount;
+  const int count = MenuKit().barCount;
   int next = menu + step;
   if (next < 1) next = count;
   if (next > count) next = 1;
@@ -138,7 +138,7 @@ int Neighbour(int menu, int step) {
 }
 
 bool ActiveBarKey(const InputEvent& in, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   const int menu = m.currentMenu;
   switch (in.key) {
     case key::Left:
@@ -175,7 +175,7 @@ bool ActiveBarKey(const InputEvent& in, int& eventOut) {
 }
 
 bool OpenMenuKey(const InputEvent& in, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   const int menu = m.currentMenu;
   const Menu& slot = MenuSlot(menu);
   switch (in.key) {
@@ -212,7 +212,7 @@ bool OpenMenuKey(const InputEvent& in, int& eventOut) {
 }
 
 bool BarKey(const InputEvent& in, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (in.key == key::AltTap || in.key == key::F10) {
     if (m.barState == barstate::Idle)
       GoActive(m.currentMenu);
@@ -247,12 +247,12 @@ bool BarKey(const InputEvent& in, int& eventOut) {
 int TitleAt(int row, int col) {
   const MouseRegion* r = FindMouseRegion(row, col);
   if (r == nullptr || r->owner != region::MenuTitle || r->window != 0) return 0;
-  return r->id >= 1 && r->id <= Menus().barCount ? r->id : 0;
+  return r->id >= 1 && r->id <= MenuKit().barCount ? r->id : 0;
 }
 
 // The item of the open pull-down under a screen cell; -1 when not over an item row.
 int ItemAt(int row, int col) {
-  const MenuKit& m = Menus();
+  const MenuKitState& m = MenuKit();
   if (m.pullDownWindow == 0 || WindowAtScreen(row, col) != m.pullDownWindow) return -1;
   const Window* w = FindWindow(m.pullDownWindow);
   if (w == nullptr) return -1;
@@ -263,7 +263,7 @@ int ItemAt(int row, int col) {
 }
 
 void TrackPointer(int row, int col) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (const int t = TitleAt(row, col); t != 0) {
     if (m.barState != barstate::Open || t != m.currentMenu) OpenMenu(t, Start::Nothing);
     return;
@@ -276,7 +276,7 @@ void TrackPointer(int row, int col) {
 }
 
 bool BarMouse(const InputEvent& in, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   const bool left = in.button == MouseButton::Left;
   if (in.action == MouseAction::Press && left) {
     const int t = TitleAt(in.row, in.col);
@@ -316,12 +316,12 @@ bool BarMouse(const InputEvent& in, int& eventOut) {
 }  // namespace
 
 void DrawMenuBar(bool clearRow) {
-  const MenuKit& m = Menus();
+  const MenuKitState& m = MenuKit();
   using namespace menucolour;
   const int bar = MenuColour(Bar);
   if (clearRow) {
     WriteText(1, 1, bar, std::string(kScreenCols, ' '));
-    Menus().rowCleared = true;
+    MenuKit().rowCleared = true;
   }
   RemoveMouseRegions(0, region::MenuTitle);
   const bool inUse = m.barState == barstate::Active || m.barState == barstate::Open;
@@ -345,7 +345,7 @@ void DrawMenuBar(bool clearRow) {
 }
 
 void CloseBarPullDown() {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (m.pullDownWindow != 0 && FindWindow(m.pullDownWindow) != nullptr) {
     const int saved = CurrentWindow();
     CloseWindow(m.pullDownWindow);
@@ -355,14 +355,14 @@ void CloseBarPullDown() {
 }
 
 void DisableMenuBar() {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (m.barState == barstate::Active || m.barState == barstate::Open) GoIdle();
   m.barState = barstate::Off;
   m.mouseTracking = false;
 }
 
 void EnableMenuBar() {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   CloseBarPullDown();
   m.barState = barstate::Idle;
   m.mouseTracking = false;
@@ -372,7 +372,7 @@ void EnableMenuBar() {
 }
 
 bool BarTakeInput(const InputEvent& in, int& eventOut) {
-  MenuKit& m = Menus();
+  MenuKitState& m = MenuKit();
   if (m.barState == barstate::Off || m.barCount == 0) return false;
   if (ModalWindowShown()) return false;
   if (in.kind == InputKind::Key) return BarKey(in, eventOut);

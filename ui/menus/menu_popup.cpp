@@ -14,7 +14,7 @@ namespace {
 int ItemCountOf(const Menu& menu) { return std::clamp(menu.itemCount, 0, kMenuItems); }
 
 void Highlight(int item) {
-  OpenPopUp& p = Menus().popUp;
+  OpenPopUp& p = MenuKit().popUp;
   const Menu& menu = MenuSlot(p.slot);
   p.item = item;
   if (item >= 1 && item <= ItemCountOf(menu)) SetCurrentHelpScreen(menu.items[item].helpScreen);
@@ -22,7 +22,7 @@ void Highlight(int item) {
 }
 
 bool Choose(int item, int& eventOut) {
-  const OpenPopUp& p = Menus().popUp;
+  const OpenPopUp& p = MenuKit().popUp;
   SetEventDetail(event::MenuChoice, p.slot * 100 + item);
   eventOut = event::MenuChoice;
   return true;
@@ -34,7 +34,7 @@ bool SelectableItem(const Menu& menu, int item) {
 
 // The item row under a screen cell, or 0.
 int ItemAt(int row, int col) {
-  const OpenPopUp& p = Menus().popUp;
+  const OpenPopUp& p = MenuKit().popUp;
   if (WindowAtScreen(row, col) != p.window) return 0;
   const Window* w = FindWindow(p.window);
   if (w == nullptr) return 0;
@@ -44,7 +44,7 @@ int ItemAt(int row, int col) {
 }
 
 bool PopUpKey(const InputEvent& in, int& eventOut) {
-  OpenPopUp& p = Menus().popUp;
+  OpenPopUp& p = MenuKit().popUp;
   const Menu& menu = MenuSlot(p.slot);
   switch (in.key) {
     case key::Up:
@@ -72,7 +72,7 @@ bool PopUpKey(const InputEvent& in, int& eventOut) {
 }
 
 bool PopUpMouse(const InputEvent& in, int& eventOut) {
-  OpenPopUp& p = Menus().popUp;
+  OpenPopUp& p = MenuKit().popUp;
   const Menu& menu = MenuSlot(p.slot);
   const int item = ItemAt(in.row, in.col);
   if (in.action == MouseAction::Press && in.button == MouseButton::Left) {
@@ -109,13 +109,13 @@ void PopUpMenu(int slot, int row, int col, int /*ignored*/, int lettersChoose, i
                MenuColour(menucolour::PopUpShadow), 0, windowFlags);
   ShowWindow(handle, row, col, rows, cols);
   if (saved != 0 && FindWindow(saved) != nullptr) SelectWindow(saved);
-  OpenPopUp& p = Menus().popUp;
+  OpenPopUp& p = MenuKit().popUp;
   p = OpenPopUp{true, slot, handle, 0, lettersChoose, false};
   Highlight(SelectableItem(menu, 1) ? 1 : NextSelectable(menu, 0, 1));
 }
 
 void ClosePopUpMenu() {
-  OpenPopUp& p = Menus().popUp;
+  OpenPopUp& p = MenuKit().popUp;
   if (p.open && FindWindow(p.window) != nullptr) {
     const int saved = CurrentWindow();
     CloseWindow(p.window);
@@ -125,7 +125,7 @@ void ClosePopUpMenu() {
 }
 
 bool PopUpTakeInput(const InputEvent& in, int& eventOut) {
-  const OpenPopUp& p = Menus().popUp;
+  const OpenPopUp& p = MenuKit().popUp;
   if (!p.open || FindWindow(p.window) == nullptr) return false;
   // A modal window over the pop-up (help, a dialog) has the input to itself.
   if (ModalWindowShown() && !WindowAt(p.window).modal) return false;

@@ -12,49 +12,51 @@
 namespace tally {
 
 namespace {
-MenuKit menuKit;
 Menu emptyMenu;  // what a bad slot number reads and writes, so callers never go out of bounds
 }  // namespace
 
-MenuKit& Menus() { return menuKit; }
+MenuKitState& MenuKit() {
+  static MenuKitState state;
+  return state;
+}
 
 Menu& MenuSlot(int slot) {
   if (slot < 1 || slot > kMenuSlots) {
     emptyMenu = Menu{};
     return emptyMenu;
   }
-  return menuKit.slots[slot];
+  return MenuKit().slots[slot];
 }
 
 void SetBarMenuCount(int count) {
-  menuKit.barCount = std::clamp(count, 0, kMaxBarMenus);
-  menuKit.rowCleared = false;
-  if (menuKit.currentMenu < 1 || menuKit.currentMenu > menuKit.barCount) {
-    menuKit.currentMenu = 1;
-    menuKit.currentItem = 0;
+  MenuKit().barCount = std::clamp(count, 0, kMaxBarMenus);
+  MenuKit().rowCleared = false;
+  if (MenuKit().currentMenu < 1 || MenuKit().currentMenu > MenuKit().barCount) {
+    MenuKit().currentMenu = 1;
+    MenuKit().currentItem = 0;
   }
 }
 
-int BarMenuCount() { return menuKit.barCount; }
+int BarMenuCount() { return MenuKit().barCount; }
 
 void SetMenuColours(const std::int16_t words[23]) {
-  std::copy(words, words + kMenuColourWords, menuKit.colours);
+  std::copy(words, words + kMenuColourWords, MenuKit().colours);
 }
 
 std::int16_t MenuColour(int word) {
   if (word < 0 || word >= kMenuColourWords) return 0;
-  return menuKit.colours[word];
+  return MenuKit().colours[word];
 }
 
 void ResetMenus() {
-  if (menuKit.popUp.open) ClosePopUpMenu();
+  if (MenuKit().popUp.open) ClosePopUpMenu();
   CloseBarPullDown();
   RemoveMouseRegions(0, region::MenuTitle);
-  menuKit = MenuKit{};
+  MenuKit() = MenuKitState{};
 }
 
 void ClearMenus(int which) {
-  MenuKit& m = menuKit;
+  MenuKitState& m = MenuKit();
   if (which == 0) {
     CloseBarPullDown();
     RemoveMouseRegions(0, region::MenuTitle);
@@ -72,13 +74,13 @@ void ClearMenus(int which) {
   m.slots[which] = Menu{};
 }
 
-int MenuBarState() { return menuKit.barState; }
+int MenuBarState() { return MenuKit().barState; }
 
 int MenuItemCount(int slot) { return slot >= 1 && slot <= kMenuSlots ? MenuSlot(slot).itemCount : 0; }
 
 void SetMenuOptions(int lettersChoose, int stayOpen) {
-  menuKit.lettersChoose = lettersChoose;
-  menuKit.stayOpen = stayOpen;
+  MenuKit().lettersChoose = lettersChoose;
+  MenuKit().stayOpen = stayOpen;
 }
 
 std::string MenuHintText() {
@@ -141,7 +143,7 @@ bool ModalWindowShown() {
 
 bool MenuTakeInput(const InputEvent& in, int& eventOut) {
   eventOut = 0;
-  if (menuKit.popUp.open && PopUpTakeInput(in, eventOut)) return true;
+  if (MenuKit().popUp.open && PopUpTakeInput(in, eventOut)) return true;
   return BarTakeInput(in, eventOut);
 }
 

@@ -34,7 +34,7 @@ struct OpenPopUp {
   bool tracking = false;  // the left button went down on one of its items
 };
 
-struct MenuKit {
+struct MenuKitState {
   Menu slots[kMenuSlots + 1];  // 0 unused
   int barCount = 0;
   std::int16_t colours[kMenuColourWords] = {};
@@ -51,7 +51,7 @@ struct MenuKit {
   OpenPopUp popUp;
 };
 
-MenuKit& Menus();
+MenuKitState& MenuKit();
 
 bool IsSelectable(const MenuItem& item);
 // The first selectable item after (step 1) or before (step -1) `from`,

@@ -87,7 +87,6 @@ void RunHelpViewer() {
   v.handle = handle;
   const int f = w.frameType != 0 ? 1 : 0;
   if ((w.flags & wflag::HelpStatusLine) != 0) {
-    w.flags |= wflag::VerticalScrollBar;
     // The line goes on the third row from the window's bottom: with a frame
     // that is the last two inside rows; a window too small for it has none.
     const int rows = kStatusRows + (1 - f);  // without a frame the bottom row is the window's own
@@ -95,11 +94,10 @@ void RunHelpViewer() {
     if (v.statusLine) SetWindowOverlay(handle, rows);
   }
   v.step = std::max(1, w.visibleRows - (v.statusLine ? 4 : 2));
-  // The status line covers the page's last inside rows, as pages are
-  // authored: a page as tall as the inside fits, and scrolling stops when
-  // the page's last rows lie under the line.
-  v.maxRow = std::max(0, w.imageRows - (ViewRows(w) + w.overlayRows));
+  v.maxRow = LastViewRow(w);
   v.maxCol = std::max(0, w.imageCols - ViewCols(w));
+  // Only a page taller than its window has somewhere to scroll to.
+  if (v.statusLine && v.maxRow > 0) w.flags |= wflag::VerticalScrollBar;
 
   const ViewerRestore restore{handle, CurrentWindow(), MenuBarState()};
   DisableMenuBar();

@@ -18,10 +18,13 @@ namespace {
 constexpr int kKindCountOffset = 84;
 constexpr int kCountsOffset = 86;
 
-struct ResourceState {
+struct ResourceFileState {
   int errorCode = 0;
 };
-ResourceState resourceState;
+ResourceFileState& ResourceFile() {
+  static ResourceFileState state;
+  return state;
+}
 
 bool IsButton(int objectType) {
   return objectType == objtype::PushButton || objectType == objtype::FramedButton ||
@@ -36,8 +39,8 @@ int ObjectsInAllWindows() {
 
 }  // namespace
 
-int KitErrorCode() { return resourceState.errorCode; }
-void SetKitErrorCode(int code) { resourceState.errorCode = code; }
+int KitErrorCode() { return ResourceFile().errorCode; }
+void SetKitErrorCode(int code) { ResourceFile().errorCode = code; }
 
 std::int64_t LookUpEntry(std::span<const std::uint8_t> bytes, int kind, int entry) {
   if (entry == 0) return 0;  // the whole file is the entry

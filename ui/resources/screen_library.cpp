@@ -24,7 +24,10 @@ constexpr std::uint8_t kCharEscape = 28;
 struct ScreenLibraryState {
   int lastWindow = 0;
 };
-ScreenLibraryState libraryState;
+ScreenLibraryState& ScreenLibrary() {
+  static ScreenLibraryState state;
+  return state;
+}
 
 // A fixed-width field up to its first NUL, without trailing blanks.
 std::string FieldText(const char* field, std::size_t width) {
@@ -40,7 +43,7 @@ int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
     SetKitErrorCode(code::FileNotFound);
     return 0;
   }
-  libraryState.lastWindow = 0;
+  ScreenLibrary().lastWindow = 0;
   const std::vector<std::uint8_t> bytes = ReadWholeFile(name);
   ScreenRecord record;
   if (!ParseScreen(bytes, screen, control.separateFiles == 0, record)) {
@@ -80,14 +83,14 @@ int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
   w.col = head.col;
   w.visibleRows = shownRows;
   w.visibleCols = shownCols;
-  libraryState.lastWindow = handle;
+  ScreenLibrary().lastWindow = handle;
   if (hidden) return 1;
 
   ShowWindow(handle, head.row, head.col, shownRows, shownCols);
   if (control.mode == 0) {
     BlitWindowToBase(handle);
     CloseWindow(handle);
-    libraryState.lastWindow = 0;
+    ScreenLibrary().lastWindow = 0;
   } else if (control.mode == 2 && head.helpPage) {
     WindowAt(handle).flags |= wflag::HelpPage;
   }
@@ -198,6 +201,30 @@ int LoadScreenHidden(int screen, const HelpControl& control) {
   return LoadScreenWindow(screen, control, true);
 }
 
-int LastLoadedScreenWindow() { return libraryState.lastWindow; }
+int LastLoadedScreenWindow() { return ScreenLibrary().lastWindow; }
+
+bool ScreenLibraryIntact(const HelpControl& control) {
+  if (control.separateFiles != 0) return true;
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(ResourcePath(ScreenFileName(0, control)));
+  } catch (const Failure&) {
+    return false;
+  }
+  ByteReader in{std::span<const std::uint8_t>(bytes)};
+  in.seek(kCountOffset);
+  const int count = in.i16();
+  if (!in.ok() || count < 1) return false;
+  for (int screen = 0; screen < count; ++screen) {
+    ScreenRecord record;
+    if (!ParseScreen(bytes, screen, true, record)) return false;
+    in.seek(static_cast<std::uint64_t>(kTableOffset) + 4u * static_cast<std::uint64_t>(screen));
+    const std::uint64_t end = in.u32() - 1 + kHeadBytes + record.head.title.size() +
+                              static_cast<std::uint64_t>(record.head.attrBytes) +
+                              static_cast<std::uint64_t>(record.head.charBytes);
+    if (end > bytes.size()) return false;  // a plane cut short
+  }
+  return true;
+}
 
 }  // namespace tally

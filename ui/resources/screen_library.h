@@ -27,6 +27,9 @@ int LoadScreen(int screen, const HelpControl& control);
 int LoadScreenHidden(int screen, const HelpControl& control);
 // The handle of the window the last load created, 0 when none.
 int LastLoadedScreenWindow();
+// False when the library is missing, unreadable, or its table or any screen
+// in it is cut short or damaged (always true for separate screen files).
+bool ScreenLibraryIntact(const HelpControl& control);
 
 // The parts of the loader that need no window, for tests.
 // The file a screen lives in: the library, or "<n><extension>", after the path.

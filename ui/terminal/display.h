@@ -34,4 +34,12 @@ void DisplayPause(int ms);
 // next PollInput); true then.
 bool DisplayPauseUntilInput(int ms);
 
+// A hang-up or termination signal arrived, or the terminal went away (see
+// GetEvent for how the screens unwind). The program then ends with status
+// 128 + TerminationSignal(): SIGHUP's number when the terminal went away.
+bool TerminationRequested();
+int TerminationSignal();  // 0 before any
+// Tests on the headless screen: as if `sig` had arrived (0 takes it back).
+void SimulateTerminationForTesting(int sig);
+
 }  // namespace tally

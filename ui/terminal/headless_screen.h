@@ -3,7 +3,6 @@
 // and every presented frame can be read back cell by cell.
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,9 @@ namespace tally {
 
 // Thrown by PollInput when the script is used up and the program has waited
 // `idleLimitMs` of virtual time for more: the test has seen what it scripted.
-struct HeadlessScriptEnded : std::runtime_error {
-  HeadlessScriptEnded() : std::runtime_error("headless script ended") {}
-};
+// Not a std::exception, so the program's own handlers let it through to the
+// test.
+struct HeadlessScriptEnded {};
 
 void HeadlessReset();  // empty queue, blank frame, clock at 0, limit 60 s
 void HeadlessPush(const InputEvent& e);

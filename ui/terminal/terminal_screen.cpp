@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/terminal/display.h"
 #include "ui/terminal/input_decoder.h"
 #include "ui/terminal/renderer.h"
 
@@ -625,6 +626,8 @@ void SetTerminalFade(int percent) {
 std::uint64_t TerminalBytesWritten() { return g.bytesWritten; }
 
 bool TerminationRequested() { return g.terminateSignal != 0; }
+int TerminationSignal() { return g.terminateSignal; }
+void SimulateTerminationForTesting(int sig) { g.terminateSignal = sig; }
 
 }  // namespace tally
 

@@ -8,10 +8,13 @@ namespace tally {
 
 namespace {
 constexpr int kMaxRegions = 400;  // form objects, menu titles and items with room to spare
-struct RegionTable {
+struct MouseRegionState {
   std::array<MouseRegion, kMaxRegions> regions{};
 };
-RegionTable regionTable;
+MouseRegionState& MouseRegions() {
+  static MouseRegionState state;
+  return state;
+}
 
 bool Covers(const MouseRegion& r, int row, int col) {
   const long long dr = static_cast<long long>(row) - r.row;
@@ -21,8 +24,8 @@ bool Covers(const MouseRegion& r, int row, int col) {
 
 int Add(const MouseRegion& region) {
   for (int i = 0; i < kMaxRegions; ++i) {
-    if (regionTable.regions[static_cast<std::size_t>(i)].used) continue;
-    regionTable.regions[static_cast<std::size_t>(i)] = region;
+    if (MouseRegions().regions[static_cast<std::size_t>(i)].used) continue;
+    MouseRegions().regions[static_cast<std::size_t>(i)] = region;
     return i;
   }
   return -1;  // full: the area simply does not answer the mouse
@@ -43,7 +46,7 @@ MouseRegion Make(int window, int row, int col, int height, int width, int owner,
 }
 }  // namespace
 
-void ClearMouseRegions() { regionTable.regions.fill(MouseRegion{}); }
+void ClearMouseRegions() { MouseRegions().regions.fill(MouseRegion{}); }
 
 int AddMouseRegion(int window, int row, int col, int height, int width, int owner, int id) {
   return Add(Make(window, row, col, height, width, owner, id, false));
@@ -55,11 +58,11 @@ int AddFixedMouseRegion(int window, int row, int col, int height, int width, int
 
 void RemoveMouseRegion(int index) {
   if (index < 0 || index >= kMaxRegions) return;
-  regionTable.regions[static_cast<std::size_t>(index)] = MouseRegion{};
+  MouseRegions().regions[static_cast<std::size_t>(index)] = MouseRegion{};
 }
 
 void RemoveMouseRegions(int window, int owner) {
-  for (MouseRegion& r : regionTable.regions)
+  for (MouseRegion& r : MouseRegions().regions)
     if (r.used && r.window == window && (owner == 0 || r.owner == owner)) r = MouseRegion{};
 }
 
@@ -76,7 +79,7 @@ const MouseRegion* FindMouseRegion(int screenRow, int screenCol) {
   }
   // Newest first, so a later region laid over an older one wins.
   for (int i = kMaxRegions - 1; i >= 0; --i) {
-    const MouseRegion& r = regionTable.regions[static_cast<std::size_t>(i)];
+    const MouseRegion& r = MouseRegions().regions[static_cast<std::size_t>(i)];
     if (!r.used || r.window != win) continue;
     if (win == 0) {
       if (Covers(r, screenRow, screenCol)) return &r;

@@ -12,7 +12,7 @@ void WriteText(int row, int col, int attr, std::string_view text) {
     const long long c = static_cast<long long>(col) + static_cast<long long>(i);
     if (c < 1) continue;
     if (c > kScreenCols) break;
-    windowKit.base.at(row, static_cast<int>(c)) =
+    WindowKit().base.at(row, static_cast<int>(c)) =
         Cell{static_cast<std::uint8_t>(text[i]), static_cast<std::uint8_t>(attr)};
   }
 }
@@ -23,20 +23,20 @@ void FillBox(int row, int col, int height, int width, int attr, int ch) {
   const long long c1 = std::min<long long>(static_cast<long long>(col) + width - 1, kScreenCols);
   const Cell fill{static_cast<std::uint8_t>(ch), static_cast<std::uint8_t>(attr)};
   for (long long r = r0; r <= r1; ++r)
-    for (long long c = c0; c <= c1; ++c) windowKit.base.at(static_cast<int>(r), static_cast<int>(c)) = fill;
+    for (long long c = c0; c <= c1; ++c) WindowKit().base.at(static_cast<int>(r), static_cast<int>(c)) = fill;
 }
 
 void ClearScreen(int attr) {
-  windowKit.base.cells.fill(Cell{' ', static_cast<std::uint8_t>(attr)});
+  WindowKit().base.cells.fill(Cell{' ', static_cast<std::uint8_t>(attr)});
 }
 
 void SetScreenCursor(int row, int col, bool visible) {
-  windowKit.screenCursor.row = std::clamp(row, 1, kScreenRows);
-  windowKit.screenCursor.col = std::clamp(col, 1, kScreenCols);
-  windowKit.screenCursor.visible = visible;
-  windowKit.screenCursor.underline = false;
+  WindowKit().screenCursor.row = std::clamp(row, 1, kScreenRows);
+  WindowKit().screenCursor.col = std::clamp(col, 1, kScreenCols);
+  WindowKit().screenCursor.visible = visible;
+  WindowKit().screenCursor.underline = false;
 }
 
-ScreenImage& BaseLayer() { return windowKit.base; }
+ScreenImage& BaseLayer() { return WindowKit().base; }
 
 }  // namespace tally

@@ -33,19 +33,28 @@ void Fade(int from, int to) {
 
 int MakeAttr(int fg, int bg) { return (bg + (fg >= 16 ? 8 : 0)) * 16 + (fg % 16); }
 
-void SetMonoMapping(int flag) { windowKit.mono = flag != 0; }
-bool MonoMapping() { return windowKit.mono; }
+void SetMonoMapping(int flag) { WindowKit().mono = flag != 0; }
+bool MonoMapping() { return WindowKit().mono; }
 
-// Black, grey, white and reverse video only; blinking survives. Text on a
-// dark colour stays text on black, dark text or a light background becomes
-// reverse video, so nothing readable turns invisible.
+// Black, grey, bright and reverse video only; blinking survives. The kit's
+// colour sets pair a plain look with a highlighted and a hot one, and each
+// pair must stay apart: on grey, the plain dark or blue text is reverse
+// video and any other colour (hot letters, a default button) stands out as
+// bright; on a colour, red (the highlight) and dark text are reverse, white
+// and grey are plain, the other bright colours (hot letters, the focus) are
+// bright. On black, bright stays bright and the rest is plain.
 int MonoAttr(int attr) {
   const int blink = attr & 0x80;
   const int fg = attr & 0x0F;
   const int bg = (attr >> 4) & 0x07;
-  if (bg == 7 || (bg != 0 && (fg == 0 || fg == 8))) return blink | 0x70;
-  if (fg == 0) return blink | 0x00;
-  if (fg >= 9) return blink | 0x0F;
+  const bool darkText = fg == 0 || fg == 8;
+  if (bg == 0) {
+    if (fg == 0) return blink | 0x00;
+    return blink | (fg >= 9 ? 0x0F : 0x07);
+  }
+  if (bg == 7) return blink | (darkText || fg == 1 || fg == 7 ? 0x70 : 0x0F);
+  if (darkText || bg == 4) return blink | 0x70;
+  if (fg >= 9 && fg <= 14) return blink | 0x0F;
   return blink | 0x07;
 }
 

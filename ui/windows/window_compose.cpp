@@ -12,14 +12,14 @@ void MapMono(ScreenImage& img) {
 }  // namespace
 
 void Compose(ScreenImage& out, CursorState& cursor) {
-  out = windowKit.base;
-  for (int h : windowKit.shown) DrawWindowInto(out, windowKit.windows[h]);
-  cursor = windowKit.screenCursor;
+  out = WindowKit().base;
+  for (int h : WindowKit().shown) DrawWindowInto(out, WindowKit().windows[h]);
+  cursor = WindowKit().screenCursor;
   // The current window's cursor wins when it is shown and visible there.
-  if (const Window* w = FindWindow(windowKit.current); w != nullptr && w->shown) {
+  if (const Window* w = FindWindow(WindowKit().current); w != nullptr && w->shown) {
     int r = 0, c = 0;
     if (w->cursorVisible && InsideToScreen(*w, w->cursorRow, w->cursorCol, r, c) &&
-        WindowAtScreen(r, c) == windowKit.current) {
+        WindowAtScreen(r, c) == WindowKit().current) {
       cursor.visible = true;
       cursor.underline = w->cursorUnderline;
       cursor.row = r;
@@ -28,12 +28,12 @@ void Compose(ScreenImage& out, CursorState& cursor) {
       cursor.visible = false;
     }
   }
-  if (windowKit.mono) MapMono(out);
+  if (WindowKit().mono) MapMono(out);
 }
 
 void BlitWindowToBase(int handle) {
   Window& w = WindowAt(handle);
-  DrawWindowInto(windowKit.base, w);
+  DrawWindowInto(WindowKit().base, w);
 }
 
 }  // namespace tally

@@ -70,7 +70,7 @@ void Darken(ScreenImage& img, int row, int col) {
 // (or over) it: 1 to the left and below, 2 to the right and below, 3 to the
 // right and above.
 void DrawShadow(ScreenImage& img, const Window& w) {
-  if (w.shadowSide == 0 || windowKit.shadows == 0) return;
+  if (w.shadowSide == 0 || WindowKit().shadows == 0) return;
   const int top = w.row, left = w.col;
   const int bottom = w.row + w.visibleRows - 1, right = w.col + w.visibleCols - 1;
   const bool below = w.shadowSide != 3;
@@ -125,7 +125,7 @@ void DrawTitle(ScreenImage& img, const Window& w) {
 }
 
 bool HasCloseBox(const Window& w) {
-  return (w.flags & wflag::CloseBox) != 0 && windowKit.closeBoxes != 0 && FrameThickness(w) != 0 &&
+  return (w.flags & wflag::CloseBox) != 0 && WindowKit().closeBoxes != 0 && FrameThickness(w) != 0 &&
          w.visibleCols >= 5;
 }
 
@@ -142,7 +142,7 @@ bool ScrollBarOf(const Window& w, ScrollBarShape& s) {
   if (s.downRow <= s.upRow) return false;
   const int track = s.downRow - s.upRow - 1;
   if (track >= 1) {
-    const int maxView = std::max(0, w.imageRows - ViewRows(w));
+    const int maxView = LastViewRow(w);
     const int step = maxView == 0 ? 0 : (w.viewRow * (track - 1) + maxView / 2) / maxView;
     s.thumbRow = s.upRow + 1 + std::clamp(step, 0, track - 1);
   }

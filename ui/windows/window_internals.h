@@ -48,6 +48,10 @@ bool ScreenToInside(const Window& w, int screenRow, int screenCol, int& row, int
 // Rows of the image the window shows at once (inside, less the overlay).
 int ViewRows(const Window& w);
 int ViewCols(const Window& w);
+// The last first image row the view scrolls to. An overlay covers the
+// image's last rows (help pages keep them blank for their status line), so
+// a page as tall as the inside fits.
+int LastViewRow(const Window& w);
 // What the window's own furniture under a screen cell is: the close box gives
 // event::Esc, the vertical scroll bar event::WindowScroll*, 0 anything else.
 int WindowFurnitureAt(const Window& w, int screenRow, int screenCol);

@@ -9,7 +9,7 @@
 
 namespace tally {
 
-struct WindowKit {
+struct WindowKitState {
   std::array<Window, kMaxWindowHandles + 1> windows{};  // 0 unused
   std::vector<int> shown;                               // bottom to top
   int current = 0;
@@ -20,7 +20,7 @@ struct WindowKit {
   std::vector<Cell> pool;  // reserved at start-up so a short machine fails early
   WindowClosedHook closedHook = nullptr;
 };
-extern WindowKit windowKit;
+WindowKitState& WindowKit();
 
 int FrameThickness(const Window& w);
 // Draws one window (shadow, frame, title, image, overlay, furniture) over img.

@@ -10,7 +10,10 @@
 
 namespace tally {
 
-WindowKit windowKit;
+WindowKitState& WindowKit() {
+  static WindowKitState state;
+  return state;
+}
 
 namespace {
 
@@ -23,19 +26,19 @@ constexpr int kMaxWindowSide = 1000;
 }
 
 void RemoveFromStack(int handle) {
-  auto& s = windowKit.shown;
+  auto& s = WindowKit().shown;
   s.erase(std::remove(s.begin(), s.end(), handle), s.end());
 }
 
 // Keep-on-top windows stay above the others; a window joins the top of its band.
 void PushOnStack(int handle) {
-  auto& s = windowKit.shown;
-  if ((windowKit.windows[handle].flags & wflag::KeepOnTop) != 0) {
+  auto& s = WindowKit().shown;
+  if ((WindowKit().windows[handle].flags & wflag::KeepOnTop) != 0) {
     s.push_back(handle);
     return;
   }
   auto it = s.end();
-  while (it != s.begin() && (windowKit.windows[*(it - 1)].flags & wflag::KeepOnTop) != 0) --it;
+  while (it != s.begin() && (WindowKit().windows[*(it - 1)].flags & wflag::KeepOnTop) != 0) --it;
   s.insert(it, handle);
 }
 
@@ -69,24 +72,25 @@ int ViewRows(const Window& w) {
   return std::max(0, w.visibleRows - 2 * FrameThickness(w) - w.overlayRows);
 }
 int ViewCols(const Window& w) { return std::max(0, w.visibleCols - 2 * FrameThickness(w)); }
+int LastViewRow(const Window& w) { return std::max(0, w.imageRows - (ViewRows(w) + w.overlayRows)); }
 
 void InitWindowTables() {
-  windowKit.windows = {};
-  windowKit.shown.clear();
-  windowKit.current = 0;
-  windowKit.mono = false;
-  windowKit.closeBoxes = 1;
-  windowKit.shadows = 1;
-  windowKit.effects = 1;
-  windowKit.screenCursor = CursorState{};
+  WindowKit().windows = {};
+  WindowKit().shown.clear();
+  WindowKit().current = 0;
+  WindowKit().mono = false;
+  WindowKit().closeBoxes = 1;
+  WindowKit().shadows = 1;
+  WindowKit().effects = 1;
+  WindowKit().screenCursor = CursorState{};
   ClearScreen(0x07);
 }
 
 void InitWindowManager(int contentPoolCells) {
   try {
     if (contentPoolCells < 0) throw std::bad_alloc();
-    windowKit.pool.reserve(static_cast<std::size_t>(contentPoolCells));
-    windowKit.shown.reserve(kMaxShownWindows);
+    WindowKit().pool.reserve(static_cast<std::size_t>(contentPoolCells));
+    WindowKit().shown.reserve(kMaxShownWindows);
   } catch (const std::exception&) {
     KitFatal("Not enough memory for the window kit");
   }
@@ -96,9 +100,9 @@ void InitWindowManager(int contentPoolCells) {
 void UseVideoPages(int /*pages*/) {}
 
 void SetWindowOptions(int closeBoxes, int shadows, int effects) {
-  windowKit.closeBoxes = closeBoxes;
-  windowKit.shadows = shadows;
-  windowKit.effects = effects;
+  WindowKit().closeBoxes = closeBoxes;
+  WindowKit().shadows = shadows;
+  WindowKit().effects = effects;
 }
 
 // The terminal draws its own pointer: these switch nothing visible.
@@ -109,13 +113,13 @@ void ShowMouse() {}
 
 int NextFreeWindow() {
   for (int h = 1; h <= kMaxWindowHandles; ++h)
-    if (!windowKit.windows[h].exists) return h;
+    if (!WindowKit().windows[h].exists) return h;
   return 0;
 }
 
 Window* FindWindow(int handle) {
   if (handle < 1 || handle > kMaxWindowHandles) return nullptr;
-  Window& w = windowKit.windows[handle];
+  Window& w = WindowKit().windows[handle];
   return w.exists ? &w : nullptr;
 }
 
@@ -128,7 +132,7 @@ Window& WindowAt(int handle) {
 void CreateWindow(int handle, int rows, int cols, int attr, int frameType, int shadowSide,
                   int openEffect, int flags) {
   if (handle < 1 || handle > kMaxWindowHandles) NotOpen(handle);
-  if (windowKit.windows[handle].exists) CloseWindow(handle);
+  if (WindowKit().windows[handle].exists) CloseWindow(handle);
   Window w;
   w.exists = true;
   w.frameType = std::clamp(frameType, 0, 31);
@@ -149,13 +153,13 @@ void CreateWindow(int handle, int rows, int cols, int attr, int frameType, int s
   w.flags = flags;
   w.visibleRows = std::min(w.outerRows, kScreenRows);
   w.visibleCols = std::min(w.outerCols, kScreenCols);
-  windowKit.windows[handle] = std::move(w);
-  windowKit.current = handle;
+  WindowKit().windows[handle] = std::move(w);
+  WindowKit().current = handle;
 }
 
 void ShowWindow(int handle, int row, int col, int height, int width) {
   Window& w = WindowAt(handle);
-  if (!w.shown && static_cast<int>(windowKit.shown.size()) >= kMaxShownWindows)
+  if (!w.shown && static_cast<int>(WindowKit().shown.size()) >= kMaxShownWindows)
     KitFatal("Too many windows on stack");
   w.visibleRows = (height <= 0 || height > w.outerRows) ? w.outerRows : height;
   w.visibleCols = (width <= 0 || width > w.outerCols) ? w.outerCols : width;
@@ -167,7 +171,7 @@ void ShowWindow(int handle, int row, int col, int height, int width) {
   if (w.shown) RemoveFromStack(handle);
   w.shown = true;
   PushOnStack(handle);
-  windowKit.current = handle;
+  WindowKit().current = handle;
 }
 
 void HideWindow(int handle) {
@@ -180,21 +184,21 @@ void CloseWindow(int handle) {
   WindowAt(handle);
   RemoveFromStack(handle);
   RemoveMouseRegions(handle, 0);
-  if (windowKit.closedHook != nullptr) windowKit.closedHook(handle);
-  windowKit.windows[handle] = Window{};
-  if (windowKit.current == handle) windowKit.current = TopWindow();
+  if (WindowKit().closedHook != nullptr) WindowKit().closedHook(handle);
+  WindowKit().windows[handle] = Window{};
+  if (WindowKit().current == handle) WindowKit().current = TopWindow();
 }
 
 void SelectWindow(int handle) {
   WindowAt(handle);
-  windowKit.current = handle;
+  WindowKit().current = handle;
 }
 
 bool WindowExists(int handle) { return FindWindow(handle) != nullptr; }
 
-void SetWindowClosedHook(WindowClosedHook hook) { windowKit.closedHook = hook; }
+void SetWindowClosedHook(WindowClosedHook hook) { WindowKit().closedHook = hook; }
 
-int CurrentWindow() { return windowKit.current; }
+int CurrentWindow() { return WindowKit().current; }
 
 // The screen is composed afresh for every frame, so there is nothing to redraw.
 void RefreshWindow(int handle) { WindowAt(handle); }
@@ -225,19 +229,19 @@ void PrintAtWindow(int handle, int row, int col, int attr, std::string_view text
 }
 
 void PrintAt(int row, int col, int attr, std::string_view text) {
-  PrintAtWindow(windowKit.current, row, col, attr, text);
+  PrintAtWindow(WindowKit().current, row, col, attr, text);
 }
 
 void PrintAtDefault(int row, int col, std::string_view text) {
-  const Window& w = WindowAt(windowKit.current);
-  PrintAtWindow(windowKit.current, row, col, w.attr, text);
+  const Window& w = WindowAt(WindowKit().current);
+  PrintAtWindow(WindowKit().current, row, col, w.attr, text);
 }
 
 void PrintCentered(int row, int attr, std::string_view text) {
-  const Window& w = WindowAt(windowKit.current);
+  const Window& w = WindowAt(WindowKit().current);
   const long long len = static_cast<long long>(text.size());
   const long long col = len >= w.imageCols ? 1 : (w.imageCols - len) / 2 + 1;
-  PrintAtWindow(windowKit.current, row, static_cast<int>(col), attr, text);
+  PrintAtWindow(WindowKit().current, row, static_cast<int>(col), attr, text);
 }
 
 void PrintNumberAt(int row, int col, int attr, std::string_view picture, double value) {
@@ -265,13 +269,13 @@ void PrintOverlayAt(int handle, int row, int col, int attr, std::string_view tex
   PutCells(w.overlay, w.overlayRows, w.imageCols, row, col, attr, text);
 }
 
-const std::vector<int>& ShownWindows() { return windowKit.shown; }
+const std::vector<int>& ShownWindows() { return WindowKit().shown; }
 
-int TopWindow() { return windowKit.shown.empty() ? 0 : windowKit.shown.back(); }
+int TopWindow() { return WindowKit().shown.empty() ? 0 : WindowKit().shown.back(); }
 
 int WindowAtScreen(int row, int col) {
-  for (auto it = windowKit.shown.rbegin(); it != windowKit.shown.rend(); ++it) {
-    const Window& w = windowKit.windows[*it];
+  for (auto it = WindowKit().shown.rbegin(); it != WindowKit().shown.rend(); ++it) {
+    const Window& w = WindowKit().windows[*it];
     if (row >= w.row && row < w.row + w.visibleRows && col >= w.col && col < w.col + w.visibleCols)
       return *it;
   }

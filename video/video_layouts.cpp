@@ -1,0 +1,160 @@
+#include "video/video_layouts.h"
+
+#include "collection/fields/field_text.h"
+#include "collection/report_text.h"
+#include "collection/screen_report.h"
+#include "output/report_channel.h"
+#include "shell/services/choice_lists.h"
+
+namespace tally {
+
+namespace {
+
+#define VIDEO_TEXT(r, name) FieldText(&(r), TALLY_FIELD_REF(VideoRecord, name))
+
+constexpr int kReportRecordsPerPage = 8;
+constexpr int kListPageLines = 58;
+
+const std::string kReportMargin(5, ' ');
+const std::string kListMargin(3, ' ');
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string SortKeyName(int key) { return Padded(ChoiceText(VideoSortKeys(), key), 11); }
+
+std::string Choice(const ChoiceList& list, int position) { return ChoiceText(list, position); }
+
+const VideoRecord& RecordAt(const RecordTable& table, int slot) {
+  return SlotAs<VideoRecord>(table, slot);
+}
+
+void WriteLines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) WriteReportLine(line);
+}
+
+}  // namespace
+
+std::vector<std::string> VideoReportRecordLines(const VideoRecord& r, bool screen) {
+  const std::string& m = kReportMargin;
+  std::vector<std::string> lines;
+  lines.push_back(m + VIDEO_TEXT(r, title) + m + NumberText(r.year) + "/" +
+                  Trimmed(Choice(VideoTapeFormats(), r.format)) + "/" +
+                  Trimmed(Choice(VideoIndustryRatings(), r.industryRating)) + "/" +
+                  Trimmed(Choice(VideoColours(), r.colorMode)) + "/" +
+                  Trimmed(Choice(VideoSounds(), r.soundMode)) + "/" +
+                  (r.closedCaption == 1 ? "CC/" : "") + Choice(VideoOwnerRatings(), r.myRating));
+  const char* prod = screen ? " Prod: " : "  Prod: ";
+  const char* dir = screen ? " Dir: " : "  Dir: ";
+  lines.push_back(m + VIDEO_TEXT(r, company) + prod + VIDEO_TEXT(r, producer) + dir +
+                  VIDEO_TEXT(r, director));
+  lines.push_back(m + "Starring: " + VIDEO_TEXT(r, star1) + " " + VIDEO_TEXT(r, star2) + " " +
+                  VIDEO_TEXT(r, star3));
+  lines.push_back(m + m + m + VIDEO_TEXT(r, star4) + " " + VIDEO_TEXT(r, star5) + " " +
+                  VIDEO_TEXT(r, star6));
+  lines.push_back("    " + NumberText(r.minutes) + " Minutes  " + VIDEO_TEXT(r, category) + "  " +
+                  (r.surroundSound == 1 ? "Surround Sound" : "") + "  " +
+                  (r.noiseReduction == 1 ? "Noise Reduction" : ""));
+  lines.push_back(m + "Tape #" + NumberText(r.tapeNumber) + "   Rec Speed: " +
+                  VIDEO_TEXT(r, recordingSpeed) + "   Counter Start:" + NumberText(r.counterStartA) +
+                  "   :" + NumberText(r.counterStartB));
+  lines.push_back(m + std::string(screen ? 70 : 72, '-'));
+  return lines;
+}
+
+std::vector<std::string> VideoReportHeader(int sortKey, int page, bool screen) {
+  const std::string& m = kReportMargin;
+  return {m + "ZevavOdor Report Sorted by: " + SortKeyName(sortKey) + (screen ? "  Page" : "   Page") +
+              NumberText(page) + "   " + ReportDateText() + (screen ? "  " : "   ") + ReportTimeText(),
+          m + std::string(screen ? 70 : 72, '-')};
+}
+
+std::vector<std::string> VideoListHeader(int sortKey, int page) {
+  const std::string& m = kListMargin;
+  return {m + "ZevavOdor List  Sorted by: " + SortKeyName(sortKey) + "     Page" + NumberText(page) +
+              "   " + ReportDateText() + "   " + ReportTimeText(),
+          m + std::string(73, '-'),
+          m + "Title" + std::string(21, ' ') + "Starring" + std::string(13, ' ') + "Category" +
+              std::string(8, ' ') + "Rated " + "Tape",
+          m + std::string(73, '=')};
+}
+
+std::string VideoListLine(const VideoRecord& r) {
+  const bool star = FieldIsFilled(r.star1, sizeof r.star1);
+  const bool category = FieldIsFilled(r.category, sizeof r.category);
+  return kListMargin + VIDEO_TEXT(r, title) + " " +
+         (star ? VIDEO_TEXT(r, star1) + " " : std::string(21, ' ')) +
+         (category ? VIDEO_TEXT(r, category) + " " : std::string(16, ' ')) +
+         Choice(VideoIndustryRatings(), r.industryRating) + " " + RightAligned(r.tapeNumber, 3);
+}
+
+bool VideoListNewGroup(const VideoRecord& r, const VideoRecord& next, int sortKey) {
+  switch (sortKey) {
+    case 1:
+      return static_cast<unsigned char>(next.title[0]) > static_cast<unsigned char>(r.title[0]);
+    case 2: return CompareFieldText(next.star1, r.star1, sizeof r.star1) > 0;
+    case 7: return CompareFieldText(next.category, r.category, sizeof r.category) > 0;
+    case 8: return r.industryRating < next.industryRating;
+    case 11: return r.tapeNumber < next.tapeNumber;
+    default: return false;
+  }
+}
+
+void WriteVideoReport(const RecordTable& table, int sortKey, int copies) {
+  int onPage = 0;  // once per report: a later copy fills the page the last one began
+  for (int copy = 1; copy <= copies; ++copy) {
+    int page = 1;
+    bool header = true;
+    for (int s = 1; s <= table.count; ++s) {
+      if (header) WriteLines(VideoReportHeader(sortKey, page, false));
+      header = false;
+      WriteLines(VideoReportRecordLines(RecordAt(table, s), false));
+      if (ReportEscPressed()) return;
+      if (++onPage == kReportRecordsPerPage) {
+        WriteFullPageEnd();
+        ++page;
+        onPage = 0;
+        header = true;
+      }
+    }
+  }
+}
+
+void WriteVideoList(const RecordTable& table, int sortKey, int copies) {
+  for (int copy = 1; copy <= copies; ++copy) {
+    int page = 1;
+    int lines = 0;
+    bool header = true;
+    for (int s = 1; s <= table.count; ++s) {
+      if (header) {
+        WriteLines(VideoListHeader(sortKey, page));
+        lines = 4;
+        header = false;
+      }
+      WriteReportLine(VideoListLine(RecordAt(table, s)));
+      if (ReportEscPressed()) return;
+      if (++lines >= kListPageLines) {
+        WriteShortPageEnd();
+        ++page;
+        header = true;
+        continue;
+      }
+      if (s < table.count && VideoListNewGroup(RecordAt(table, s), RecordAt(table, s + 1), sortKey)) {
+        WriteGroupGap();
+        ++lines;
+      }
+    }
+  }
+}
+
+void ShowVideoReportOnScreen(const RecordTable& table, int sortKey) {
+  ShowReportOnScreen(
+      table, kReportRecordsPerPage, [&](int page) { return VideoReportHeader(sortKey, page, true); },
+      [&](int slot) { return VideoReportRecordLines(RecordAt(table, slot), true); });
+}
+
+#undef VIDEO_TEXT
+
+}  // namespace tally

@@ -1,0 +1,283 @@
+#include "video/video_screen.h"
+
+#include <string>
+
+#include "collection/collection_dialog.h"
+#include "collection/collection_status.h"
+#include "collection/fields/field_text.h"
+#include "collection/form_window.h"
+#include "collection/record_file.h"
+#include "collection/sort_dialog.h"
+#include "output/report_channel.h"
+#include "shell/services/choice_lists.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/help_display.h"
+#include "shell/services/resume_point.h"
+#include "shell/services/shell_state.h"
+#include "ui/kit.h"
+#include "video/video_layouts.h"
+#include "video/video_tables.h"
+
+namespace tally {
+
+namespace {
+
+const char kKeysStatus[] = "F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel";
+const char kDeleteStatus[] = "F1=Help  F2=Keys  PgUp/PgDn=Next  Esc=Cancel";
+const char kPrintStatus[] = "F1=Help  F2=Keys  PgUp/PgDn=Next";
+constexpr int kKeysScreen = 16;
+
+RecordTable& Table() { return VideoScreenState().table; }
+VideoRecord& Form() { return FormAs<VideoRecord>(Table()); }
+
+bool FormHasTitle() { return FieldIsFilled(Form().title, sizeof Form().title); }
+
+void StoreFormWhenTitled() {
+  if (FormHasTitle()) StoreForm(Table());
+}
+
+void SelectForm() {
+  const int w = VideoScreenState().formWindow;
+  if (w != 0 && WindowExists(w)) SelectWindow(w);
+}
+
+void ShowSlot(int slot) {
+  LoadSlotIntoForm(Table(), slot);
+  if (Form().format == 0) Form().format = 2;  // VHS
+  DrawForm();
+  GoToField(1);
+  VideoScreenState().previousObject = 1;
+}
+
+void Next() {
+  if (!FormHasTitle()) return;
+  StoreForm(Table());
+  // The table has no slot past its capacity: the record stays stored where it is.
+  if (Table().current >= Table().capacity) {
+    ShowDatabaseFull(kVideoFile);
+    SelectForm();
+    return;
+  }
+  ShowSlot(Table().current + 1);
+}
+
+void Previous() {
+  if (Table().current <= 1) return;
+  StoreFormWhenTitled();
+  ShowSlot(Table().current - 1);
+}
+
+void Add() {
+  if (!BeginNewRecord(Table())) {
+    ShowDatabaseFull(kVideoFile);
+    SelectForm();
+    return;
+  }
+  DrawForm();
+  GoToField(1);
+  VideoScreenState().previousObject = 1;
+}
+
+void Delete() {
+  WriteCollectionStatus("", kCollectionStatusWidth);
+  const int answer = CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N");
+  SelectForm();
+  if (answer == 1) {
+    DeleteCurrentRecord(Table());
+    DrawForm();
+    GoToField(1);
+    VideoScreenState().previousObject = 1;
+  }
+  WriteCollectionStatus(kDeleteStatus, kCollectionStatusWidth);
+}
+
+void Sort() {
+  const int key = RunSortKeyDialog(kVideoSortDialog, Shell().videoSortKey);
+  if (key != 0) {
+    SortWithNotice(Table(), VideoSortKeyFor(key), Shell().colours.barBackground);
+    Shell().videoSortKey = key;
+    LoadSlotIntoForm(Table(), 1);
+  }
+  SelectForm();
+  WriteCollectionStatus(kKeysStatus, 46);
+  DrawForm();
+}
+
+void AfterPrinting() {
+  SelectForm();
+  WriteCollectionStatus(kPrintStatus, 46);
+  SetIdleTimer(18);
+}
+
+void CloseScreen() {
+  VideoScreen& v = VideoScreenState();
+  if (v.formWindow != 0 && WindowExists(v.formWindow)) CloseWindow(v.formWindow);
+  v.formWindow = 0;
+  ReleaseRecordTable(v.table);
+  SetHotKey(1, "");
+}
+
+// The leave command; true when the screen is done.
+bool Leave() {
+  const SaveResult saved = SaveRecordTable(Table(), kVideoFile);
+  if (saved == SaveResult::StayOnScreen) {
+    SelectForm();
+    return false;
+  }
+  CloseScreen();
+  return true;
+}
+
+// True when the command leaves the screen.
+bool RunCommand(int value) {
+  RecordTable& t = Table();
+  const int sortKey = Shell().videoSortKey;
+  switch (value) {
+    case 101:
+      RunSearchCommand(t, VideoScreenState().formWindow, VideoSearchState(), VideoSearchFields());
+      WriteCollectionStatus(kKeysStatus, kCollectionStatusWidth);
+      return false;
+    case 102:
+      RunSearchAgainCommand(t, VideoScreenState().formWindow, VideoSearchState(),
+                            VideoSearchFields());
+      WriteCollectionStatus(kKeysStatus, kCollectionStatusWidth);
+      return false;
+    case 201: Add(); return false;
+    case 202: Delete(); return false;
+    case 204: Sort(); return false;
+    case 301:
+      RunBrowseList(t, kVideoBrowse);
+      WriteCollectionStatus(kKeysStatus, 46);
+      ShowMouse();
+      SelectForm();
+      return false;
+    case 302:
+      ShowVideoReportOnScreen(t, sortKey);
+      SelectForm();
+      return false;
+    case 401:
+      RunReport(kVideoListRules, [&](int copies) { WriteVideoList(t, sortKey, copies); });
+      AfterPrinting();
+      return false;
+    case 402:
+      RunReport(kVideoReportRules, [&](int copies) { WriteVideoReport(t, sortKey, copies); });
+      AfterPrinting();
+      return false;
+    default:
+      if (value / 100 == 5) return Leave();
+      SelectForm();
+      return false;
+  }
+}
+
+// A hang-up or termination: what leaving would save is saved, without
+// dialogs, and the program ends.
+[[noreturn]] void SaveAndEnd() {
+  StoreFormWhenTitled();
+  SaveRecordTableQuietly(Table(), kVideoFile);
+  CloseScreen();
+  EndOnTermination();
+}
+
+// From the resume point (the menu bar and the status texts) through the
+// event loop; true when the user has left.
+bool ScreenPass() {
+  EnableMenuBar();
+  WriteText(1, 46, BarAttr(), MenuHintText());
+  WriteCollectionStatus(kKeysStatus, 46);
+  SelectForm();
+  for (;;) {
+    SetScreenCursor(1, 1, false);
+    const int ev = GetEvent(0);
+    if (TerminationRequested()) SaveAndEnd();
+    switch (ev) {
+      case event::ObjectActivated:
+      case event::FocusMoved: {
+        const int id = GetEvent(ev);
+        const int previous = VideoScreenState().previousObject;
+        VideoScreenState().previousObject = id;
+        if (previous == kVideoLastFormObject && id == 1) Next();
+        break;
+      }
+      case event::MenuChoice: {
+        const int value = GetEvent(event::MenuChoice);
+        StoreFormWhenTitled();
+        if (RunCommand(value)) return true;
+        break;
+      }
+      case event::F1: ShowCurrentHelp(); break;
+      case event::HotKey:
+        if (GetEvent(event::HotKey) == 1) ShowHelpScreen(kKeysScreen);
+        break;
+      case event::PgUp: Previous(); break;
+      case event::PgDn: Next(); break;
+      default: break;
+    }
+  }
+}
+
+// Entry steps up to the table in memory; false when the screen must not open.
+bool LoadTable() {
+  VideoScreen& v = VideoScreenState();
+  v.table = CreateRecordTable(sizeof(VideoRecord), kVideoCapacity);
+  LoadResult result = LoadResult::Loaded;
+  bool loaded = false;
+  try {
+    loaded = Attempt([&] { result = LoadRecordTable(v.table, kVideoFile); });
+  } catch (const ResumeRequest& r) {
+    if (r.area != area::ZevavOdor) throw;
+  }
+  // A table that was not read whole is never shown: leaving would save it over the file.
+  if (loaded && result == LoadResult::TooManyRecords) ShowDatabaseFull(kVideoFile);
+  if (!loaded || result != LoadResult::Loaded) {
+    ReleaseRecordTable(v.table);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+VideoScreen& VideoScreenState() {
+  static VideoScreen state;
+  return state;
+}
+
+SearchState& VideoSearchState() {
+  static SearchState state;
+  return state;
+}
+
+void RunZevavOdor() {
+  Shell().activeArea = area::ZevavOdor;
+  LoadMenu("TALLY.API", 2, 0);
+  LoadMenuColours("TALLY.API", 1);
+  SetMenuOptions(2, 0);
+  LoadVideoLists();
+  if (!LoadTable()) {
+    ClearMenus(0);
+    return;
+  }
+  // A key the trailer cannot hold counts as none chosen yet.
+  if (Shell().videoSortKey < 0 || Shell().videoSortKey > kVideoSortKeyCount) Shell().videoSortKey = 0;
+  if (Shell().videoSortKey == 0) {
+    Shell().videoSortKey = 1;
+    SortRecordTable(Table(), VideoSortKeyFor(1));
+  }
+  VideoScreen& v = VideoScreenState();
+  v.formWindow = OpenFormWindow(15, v.table.form.data(), v.table.form.size(), 11);
+  if (v.formWindow == 0) {
+    ReleaseRecordTable(v.table);
+    ClearMenus(0);
+    return;
+  }
+  ShowSlot(1);
+  ShowWindow(v.formWindow, 0, 0, 21, 74);
+  SetHotKey(1, std::string("\0<", 2));  // F2
+  while (!RunScreenPass(area::ZevavOdor, ScreenPass)) {
+  }
+  DisableMenuBar();
+  ClearMenus(0);
+}
+
+}  // namespace tally

@@ -1,0 +1,29 @@
+#pragma once
+// ZevavOdor's constant tables: its file, its eleven sort keys, the fields a
+// search looks at, the browse list's columns, its dialogs and report rules.
+#include <span>
+
+#include "collection/browse_list.h"
+#include "collection/exchange_sort.h"
+#include "collection/record_file.h"
+#include "collection/sort_dialog.h"
+#include "output/report_channel.h"
+#include "video/video_record.h"
+
+namespace tally {
+
+inline constexpr int kVideoCapacity = 200;
+inline constexpr int kVideoSortKeyCount = 11;
+inline constexpr int kVideoLastFormObject = 36;
+
+extern const RecordFile kVideoFile;
+extern const SortDialogLayout kVideoSortDialog;
+extern const BrowseLayout kVideoBrowse;
+extern const ReportRules kVideoReportRules;
+extern const ReportRules kVideoListRules;
+
+// Key 1..11; any other number sorts by title.
+const SortKey& VideoSortKeyFor(int key);
+std::span<const FieldRef> VideoSearchFields();
+
+}  // namespace tally
