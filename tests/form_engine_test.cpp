@@ -672,6 +672,7 @@ TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOutAndTheHotLetters) {
       {key::Up, 0, event::OtherKey, 1, 0},    {key::PgDn, 0, event::OtherKey, 1, 0},
       {key::Space, 0, event::OtherKey, 1, 0}, {key::CtrlLeft, 0, event::OtherKey, 1, 0},
       {key::CtrlEnd, 0, event::OtherKey, 1, 0}, {key::Home, 0, event::OtherKey, 1, 0},
+      {key::Ins, 0, event::OtherKey, 1, 0},
       {key::F1, 0, event::F1, 1, 0},          {key::Esc, 0, event::Esc, 1, 0},
       // "Press bold letter": the plain letter presses its button.
       {'a', 0, event::ObjectActivated, 3, -1},
@@ -692,6 +693,7 @@ TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOutAndTheHotLetters) {
     EXPECT_EQ(Get<std::int16_t>(10), c.buttons) << c.key;
   }
   EXPECT_EQ(Bytes(0, 4), std::string(4, '\0')) << "nothing was typed into the field";
+  EXPECT_FALSE(FormInsertState()) << "Ins on the area is the program's, not the insert state";
   // Event 1 carries the key's code.
   GoToField(1);
   HeadlessPushKey(key::Down);

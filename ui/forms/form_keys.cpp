@@ -190,14 +190,15 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
   out = 0;
   ResumeFocus(window);
   const std::uint16_t k = in.key;
-  if (k == key::Ins) {
+  const int id = FormEngine().edit.window == window ? FormEngine().edit.id : 0;
+  const FormObject* o = ObjectOf(window, id);
+  const bool onUserArea = o != nullptr && o->objectType == objtype::UserArea && CanHoldFocus(*o);
+  if (k == key::Ins && !onUserArea) {
     FormEngine().insertOn = !FormEngine().insertOn;
     UpdateFormCursor();
     return false;  // Ins still reaches the program as its event
   }
   if (const char letter = AltLetter(in); letter != 0) return HotKey(window, letter, out);
-  const int id = FormEngine().edit.window == window ? FormEngine().edit.id : 0;
-  const FormObject* o = ObjectOf(window, id);
   if (o == nullptr) return false;
 
   const bool shifted = (in.mods & mods::Shift) != 0;
