@@ -1,6 +1,6 @@
 // The staged tally in a pseudo-terminal at a person's pace (keys 100 ms
 // apart): key to screen and bytes for a main-menu move and for a help page
-// opened and closed, the opening screen's first frame, the fade from the
+// opened and closed, a character typed into a form field, the opening screen's first frame, the fade from the
 // opening screen to the main menu with direct colour, and what the idle
 // program costs over 10 s (wake-ups and CPU time) in the main menu, with the
 // clock shown, and at the monitor question, where only the idle timer runs.
@@ -109,6 +109,39 @@ void BM_HelpPageOpenAndClose(benchmark::State& state) {
   state.counters["open_bytes"] = Percentile50(openBytes);
 }
 BENCHMARK(BM_HelpPageOpenAndClose)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// A character typed into ZevavOdor's title field, then rubbed out again, so
+// the field never fills: key to screen and bytes of each keystroke.
+void BM_FormFieldTyped(benchmark::State& state) {
+  Installation install;
+  PtyTerminal t;
+  bool ready = install.ok && ToMainMenu(t, install);
+  // Home Inventory is highlighted first; ZevavOdor is two rows down.
+  for (const char* keys : {"\x1b[B", "\x1b[B", "\r"}) {
+    if (!ready) break;
+    TypeBytes(t, keys);
+    ready = WaitForQuiet(t, 30);
+  }
+  if (!ready || !WaitForText(t, "Title:", kWaitMs) || !WaitForQuiet(t, 50)) {
+    state.SkipWithError("no ZevavOdor screen");
+    return;
+  }
+  std::vector<double> ms, bytes;
+  bool letter = true;
+  for (auto _ : state) {
+    Pause(t, kPaceMs);
+    std::size_t n = 0;
+    const double one = KeyToScreen(t, letter ? "a" : "\x7f", n);
+    letter = !letter;
+    ms.push_back(one);
+    bytes.push_back(static_cast<double>(n));
+    state.SetIterationTime(one / 1e3);
+  }
+  state.counters["median_ms"] = Percentile50(ms);
+  state.counters["p95_ms"] = Percentile95(ms);
+  state.counters["bytes"] = Percentile50(bytes);
+}
+BENCHMARK(BM_FormFieldTyped)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
 // Spawns the program and waits for its opening screen; false when it never came.
 bool ToOpeningScreen(benchmark::State& state, PtyTerminal& t, const Installation& install,
