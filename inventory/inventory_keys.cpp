@@ -1,0 +1,12 @@
+#include "inventory/inventory_keys.h"
+
+namespace tally {
+
+std::string_view InventoryKeyName(int key) {
+  if (key < 1 || key > kInventoryKeyCount) return {};
+  return kInventorySortKeys[static_cast<std::size_t>(key - 1)].name;
+}
+
+int ValidInventoryKey(int key) { return key < 0 || key > kInventoryKeyCount ? 0 : key; }
+
+}  // namespace tally

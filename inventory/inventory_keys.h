@@ -1,0 +1,50 @@
+#pragma once
+// Home Inventory's constant tables: its files, its sort keys and the one
+// table of what each key is called, the fields a search looks at and the
+// browse list's columns.
+#include <array>
+#include <string_view>
+
+#include "collection/fields/field.h"
+#include "inventory/inventory_record.h"
+
+namespace tally {
+
+inline constexpr const char* kInventoryFileName = "INVENTRY.TLD";
+inline constexpr const char* kInventoryTempName = "TEMP.INV";
+inline constexpr int kInventoryCapacity = 1000;
+inline constexpr int kInventoryKeyCount = 5;
+
+// A key and the field that orders records equal in it.
+struct InventorySortKey {
+  FieldRef primary;
+  FieldRef tie;
+  std::string_view name;  // headings, sort dialog and help name the key by this
+};
+
+// Keys 1 to 5. The choice list still reads Location, Quantity, Item, Cost
+// for whatever else reads it; it does not say what keys 2 to 4 sort by.
+inline constexpr std::array<InventorySortKey, kInventoryKeyCount> kInventorySortKeys{{
+    {TALLY_FIELD_REF(InventoryRecord, location), TALLY_FIELD_REF(InventoryRecord, item), "Location"},
+    {TALLY_FIELD_REF(InventoryRecord, item), TALLY_FIELD_REF(InventoryRecord, location), "Item"},
+    {TALLY_FIELD_REF(InventoryRecord, purchaseYear), TALLY_FIELD_REF(InventoryRecord, item), "Year"},
+    {TALLY_FIELD_REF(InventoryRecord, cost), TALLY_FIELD_REF(InventoryRecord, item), "Cost"},
+    {TALLY_FIELD_REF(InventoryRecord, comments), TALLY_FIELD_REF(InventoryRecord, item), "Comments"},
+}};
+
+// The key's name, empty for any number that is no key.
+std::string_view InventoryKeyName(int key);
+// A stored key outside 0 to 5 counts as 0 (no key chosen yet).
+int ValidInventoryKey(int key);
+
+// Searched in this order.
+inline constexpr std::array<FieldRef, 6> kInventorySearchFields{{
+    TALLY_FIELD_REF(InventoryRecord, location),
+    TALLY_FIELD_REF(InventoryRecord, item),
+    TALLY_FIELD_REF(InventoryRecord, model),
+    TALLY_FIELD_REF(InventoryRecord, serialNumber),
+    TALLY_FIELD_REF(InventoryRecord, purchasedFrom),
+    TALLY_FIELD_REF(InventoryRecord, comments),
+}};
+
+}  // namespace tally
