@@ -3,77 +3,61 @@
 #include <algorithm>
 
 #include "collection/fields/field_text.h"
+#include "inventory/inventory_record.h"
 
 namespace tally {
 
 namespace {
+
+InventoryRecord& Form(RecordTable& t) { return FormAs<InventoryRecord>(t); }
 
 bool ItemFilled(const InventoryRecord& r) { return FieldIsFilled(r.item, sizeof r.item); }
 bool LocationFilled(const InventoryRecord& r) {
   return FieldIsFilled(r.location, sizeof r.location);
 }
 
-void Store(InventoryTable& t) {
-  t.slots[static_cast<std::size_t>(t.current)] = t.form;
-  t.count = std::max(t.count, t.current);
-}
-
-// Shows the new record after the last stored one with the location of the
-// record before it; the cursor waits on the quantity when one came down.
-EditResult ShowNewRecord(InventoryTable& t) {
-  t.form = t.slots[static_cast<std::size_t>(t.current)];
-  if (LocationFilled(t.form)) return {EditOutcome::Moved, 1};
-  std::copy_n(t.slots[static_cast<std::size_t>(t.current - 1)].location, sizeof t.form.location,
-              t.form.location);
-  return {EditOutcome::Moved, LocationFilled(t.form) ? 2 : 1};
+// The new record after the last stored one gets the location of the
+// record before it; the cursor then waits on the quantity.
+EditResult CarryLocationDown(RecordTable& t) {
+  InventoryRecord& form = Form(t);
+  if (LocationFilled(form)) return {EditOutcome::Moved, 1};
+  const InventoryRecord& before = SlotAs<InventoryRecord>(t, t.current - 1);
+  std::copy_n(before.location, sizeof form.location, form.location);
+  return {EditOutcome::Moved, LocationFilled(form) ? 2 : 1};
 }
 
 }  // namespace
 
-void StoreInventoryForm(InventoryTable& t) {
-  if (t.form.quantity > 0 || ItemFilled(t.form)) Store(t);
+void StoreInventoryForm(RecordTable& t) {
+  if (Form(t).quantity > 0 || ItemFilled(Form(t))) StoreForm(t);
 }
 
-EditResult NextInventoryRecord(InventoryTable& t) {
-  if (!ItemFilled(t.form)) return {EditOutcome::Stayed, LocationFilled(t.form) ? 2 : 1};
-  Store(t);
-  if (t.current >= kInventoryCapacity) return {EditOutcome::Full, 1};
-  ++t.current;
-  if (t.current > t.count) return ShowNewRecord(t);
+EditResult NextInventoryRecord(RecordTable& t) {
+  if (!ItemFilled(Form(t))) return {EditOutcome::Stayed, LocationFilled(Form(t)) ? 2 : 1};
+  StoreForm(t);
+  if (t.current >= t.capacity) return {EditOutcome::Full, 1};
+  LoadSlotIntoForm(t, t.current + 1);
   // A stored record is shown as it is: paging never edits it.
-  t.form = t.slots[static_cast<std::size_t>(t.current)];
-  return {EditOutcome::Moved, 1};
+  if (t.current <= t.count) return {EditOutcome::Moved, 1};
+  return CarryLocationDown(t);
 }
 
-EditResult PreviousInventoryRecord(InventoryTable& t) {
+EditResult PreviousInventoryRecord(RecordTable& t) {
   if (t.current <= 1) return {EditOutcome::Stayed, 1};
-  if (ItemFilled(t.form)) {
-    Store(t);
+  if (ItemFilled(Form(t))) {
+    StoreForm(t);
   } else {
-    t.slots[static_cast<std::size_t>(t.current)] = t.slots[0];
+    std::copy_n(SlotBytes(t, 0), t.recordSize, SlotBytes(t, t.current));
     if (t.current == t.count) --t.count;
   }
-  --t.current;
-  t.form = t.slots[static_cast<std::size_t>(t.current)];
+  LoadSlotIntoForm(t, t.current - 1);
   return {EditOutcome::Moved, 1};
 }
 
-EditResult AddInventoryRecord(InventoryTable& t) {
-  if (!ItemFilled(t.form)) return {EditOutcome::Stayed, 1};
-  if (t.count >= kInventoryCapacity) return {EditOutcome::Full, 1};
-  t.slots[static_cast<std::size_t>(t.current)] = t.form;
-  t.current = t.count + 1;
-  return ShowNewRecord(t);
-}
-
-void DeleteInventoryRecord(InventoryTable& t) {
-  if (t.current <= t.count) {
-    auto first = t.slots.begin() + t.current;
-    std::copy(first + 1, t.slots.begin() + t.count + 1, first);
-    t.slots[static_cast<std::size_t>(t.count)] = t.slots[0];
-    --t.count;
-  }
-  t.form = t.slots[static_cast<std::size_t>(t.current)];
+EditResult AddInventoryRecord(RecordTable& t) {
+  if (!ItemFilled(Form(t))) return {EditOutcome::Stayed, 1};
+  if (!BeginNewRecord(t)) return {EditOutcome::Full, 1};
+  return CarryLocationDown(t);
 }
 
 }  // namespace tally

@@ -1,14 +1,14 @@
 #pragma once
-// How the Home Inventory form moves through the table. A record exists
+// How the Home Inventory form moves through its RecordTable. A record exists
 // for paging and adding when its item is filled; a menu command also keeps
 // one with a quantity. The location is carried down only onto a new record.
-#include "inventory/inventory_table.h"
+#include "collection/record_table.h"
 
 namespace tally {
 
 // Before every menu command: stores the form when its quantity is above 0
 // or its item is filled (an item typed without a quantity is kept).
-void StoreInventoryForm(InventoryTable& t);
+void StoreInventoryForm(RecordTable& t);
 
 enum class EditOutcome { Moved, Stayed, Full };
 
@@ -18,13 +18,10 @@ struct EditResult {
 };
 
 // PgDn and the forward wrap. Full: the form was stored on the last slot.
-EditResult NextInventoryRecord(InventoryTable& t);
+EditResult NextInventoryRecord(RecordTable& t);
 // PgUp: an emptied item clears its slot and drops it when it was the last.
-EditResult PreviousInventoryRecord(InventoryTable& t);
+EditResult PreviousInventoryRecord(RecordTable& t);
 // Menu 201, after the form was stored. Full: nothing changed.
-EditResult AddInventoryRecord(InventoryTable& t);
-// Menu 202 answered Yes: a stored record is removed, the form shows what
-// follows it; a new record removes nothing.
-void DeleteInventoryRecord(InventoryTable& t);
+EditResult AddInventoryRecord(RecordTable& t);
 
 }  // namespace tally
