@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "inventory/inventory_screen.h"
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
@@ -126,6 +127,9 @@ bool MainMenuPass() {
 
   switch (item) {
     case 1:  // Home Inventory
+      RunHomeInventory();
+      PaintBackground();
+      return false;
     case 3:  // AudioFile
       return false;
     case 5:

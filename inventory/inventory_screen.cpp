@@ -1,0 +1,299 @@
+#include "inventory/inventory_screen.h"
+
+#include <string>
+
+#include "collection/browse_list.h"
+#include "collection/collection_dialog.h"
+#include "collection/collection_status.h"
+#include "collection/exchange_sort.h"
+#include "collection/fields/field_text.h"
+#include "collection/form_window.h"
+#include "collection/record_file.h"
+#include "collection/sort_dialog.h"
+#include "collection/text_search.h"
+#include "inventory/inventory_editing.h"
+#include "inventory/inventory_keys.h"
+#include "inventory/inventory_record.h"
+#include "inventory/inventory_reports.h"
+#include "output/report_channel.h"
+#include "shell/services/choice_lists.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/help_display.h"
+#include "shell/services/resume_point.h"
+#include "shell/services/shell_state.h"
+#include "ui/kit.h"
+
+namespace tally {
+
+namespace {
+
+const RecordFile kFile{kInventoryFileName, kInventoryTempName, "Home Inventory database is full."};
+constexpr SortDialogLayout kSortDialog{19, 14, 11, 30, 6, 7};
+constexpr int kLastObject = 9;
+
+constexpr BrowseHeading kBrowseHeadings[] = {
+    {2, "Qty"}, {6, "Item Description"}, {37, "Model"}, {53, "Cost"}, {60, "Location"}};
+constexpr BrowseColumn kBrowseColumns[] = {
+    {2, TALLY_FIELD_REF(InventoryRecord, quantity), ColumnShow::Number, 3},
+    {6, TALLY_FIELD_REF(InventoryRecord, item)},
+    {37, TALLY_FIELD_REF(InventoryRecord, model)},
+    {53, TALLY_FIELD_REF(InventoryRecord, cost), ColumnShow::Money},
+    {60, TALLY_FIELD_REF(InventoryRecord, location)}};
+const BrowseLayout kBrowse{kBrowseHeadings, kBrowseColumns,
+                           "\x18\x19=Next  Home=First  End=Last  Esc=Cancel", 47};
+
+constexpr const char* kPrintingNotice = "Press <Esc> to cancel printing.";
+const ReportRules kListRules{"INVTRY", 99, ".LST", ".RPT", true, true, kPrintingNotice};
+const ReportRules kReportRules{"INVTRY", 99, ".RPT", ".RPT", true, true, kPrintingNotice};
+
+const char* const kStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
+
+struct InventoryScreen {
+  RecordTable table;
+  int formWindow = 0;
+  int previousObject = 1;
+};
+
+InventoryScreen& Screen() {
+  static InventoryScreen screen;
+  return screen;
+}
+
+// Kept for the whole run, like the shared search text.
+SearchState& Search() {
+  static SearchState state;
+  return state;
+}
+
+SortKey SortKeyFor(int key) {
+  const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
+  return SortKey{{k.primary, k.tie}, 2};
+}
+
+void ShowForm(int field) {
+  DrawForm();
+  GoToField(field);
+  Screen().previousObject = field;
+}
+
+void Next() {
+  InventoryScreen& s = Screen();
+  const int where = FocusedObject(s.formWindow);
+  const EditResult r = NextInventoryRecord(s.table);
+  if (r.outcome == EditOutcome::Full) {
+    ShowDatabaseFull(kFile);
+    ShowForm(where);
+    return;
+  }
+  ShowForm(r.field);
+}
+
+void Previous() {
+  if (PreviousInventoryRecord(Screen().table).outcome == EditOutcome::Moved) ShowForm(1);
+}
+
+void Add() {
+  InventoryScreen& s = Screen();
+  const int where = FocusedObject(s.formWindow);
+  const EditResult r = AddInventoryRecord(s.table);
+  if (r.outcome == EditOutcome::Full) {
+    ShowDatabaseFull(kFile);
+    ShowForm(where);
+    return;
+  }
+  ShowForm(r.field);
+}
+
+void Delete() {
+  WriteCollectionStatus("", 48);
+  if (CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
+    DeleteCurrentRecord(Screen().table);
+    ShowForm(1);
+  }
+  WriteCollectionStatus(kStatus, 46);
+}
+
+void Sort() {
+  InventoryScreen& s = Screen();
+  ShellState& shell = Shell();
+  WriteCollectionStatus("Use \x18\x19 keys or mouse to select sort option", 47);
+  if (const int key = RunSortKeyDialog(kSortDialog, ValidInventoryKey(shell.inventorySortKey))) {
+    SortWithNotice(s.table, SortKeyFor(key), 7);
+    shell.inventorySortKey = key;
+  }
+  SelectWindow(s.formWindow);
+  EnableMenuBar();
+  LoadSlotIntoForm(s.table, 1);
+  ShowForm(1);
+  WriteCollectionStatus(kStatus, 46);
+}
+
+void Browse() {
+  DisableMenuBar();
+  RunBrowseList(Screen().table, kBrowse);
+  EnableMenuBar();
+  SelectWindow(Screen().formWindow);
+  WriteCollectionStatus(kStatus, 46);
+}
+
+void Print(const ReportRules& rules, bool list) {
+  const RecordTable& t = Screen().table;
+  const int key = ValidInventoryKey(Shell().inventorySortKey);
+  RunReport(rules, [&](int copies) {
+    if (list) WriteInventoryList(t, copies, key);
+    else WriteInventoryReport(t, copies, key);
+  });
+  SelectWindow(Screen().formWindow);
+  WriteCollectionStatus(kStatus, 46);
+  SetIdleTimer(18);
+}
+
+void ReleaseScreen() {
+  InventoryScreen& s = Screen();
+  if (s.formWindow != 0 && WindowExists(s.formWindow)) CloseWindow(s.formWindow);
+  s.formWindow = 0;
+  ReleaseRecordTable(s.table);
+  SetHotKey(1, "");
+}
+
+// True when the screen is left: saved, or the user went on without it.
+bool Leave() {
+  switch (SaveRecordTable(Screen().table, kFile)) {
+    case SaveResult::StayOnScreen:
+      SelectWindow(Screen().formWindow);
+      WriteCollectionStatus(kStatus, 46);
+      return false;
+    case SaveResult::Saved:
+    case SaveResult::NotSaved:
+      break;
+  }
+  ReleaseScreen();
+  return true;
+}
+
+// A hang-up or termination: saved as leaving would, with no dialog.
+[[noreturn]] void SaveAndEnd() {
+  StoreInventoryForm(Screen().table);
+  SaveRecordTableQuietly(Screen().table, kFile);
+  ReleaseScreen();
+  EndOnTermination();
+}
+
+// Menu values; true when the user left.
+bool RunCommand(int value) {
+  InventoryScreen& s = Screen();
+  switch (value) {
+    case 101:
+      RunSearchCommand(s.table, s.formWindow, Search(), kInventorySearchFields);
+      WriteCollectionStatus(kStatus, 47);
+      break;
+    case 102:
+      RunSearchAgainCommand(s.table, s.formWindow, Search(), kInventorySearchFields);
+      WriteCollectionStatus(kStatus, 47);
+      break;
+    case 201: Add(); break;
+    case 202: Delete(); break;
+    case 204: Sort(); break;
+    case 301: Browse(); break;
+    case 302:
+      ShowInventoryScreenReport(s.table, ValidInventoryKey(Shell().inventorySortKey));
+      SelectWindow(s.formWindow);
+      break;
+    case 401: Print(kListRules, true); break;
+    case 402: Print(kReportRules, false); break;
+    default:
+      if (value / 100 == 5) return Leave();
+      break;
+  }
+  return false;
+}
+
+// From the resume point until the user leaves.
+bool InventoryPass() {
+  InventoryScreen& s = Screen();
+  SelectWindow(s.formWindow);
+  EnableMenuBar();
+  WriteCollectionStatus(kStatus, 46);
+  WriteText(1, 46, BarAttr(), MenuHintText());
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (TerminationRequested()) SaveAndEnd();
+    switch (ev) {
+      case event::ObjectActivated:
+      case event::FocusMoved: {
+        const int id = GetEvent(event::ObjectActivated);
+        if (s.previousObject == kLastObject && id == 1) Next();
+        else s.previousObject = id;
+        break;
+      }
+      case event::MenuChoice: {
+        const int value = GetEvent(event::MenuChoice);
+        StoreInventoryForm(s.table);
+        if (RunCommand(value)) return true;
+        break;
+      }
+      case event::F1: ShowCurrentHelp(); break;
+      case event::HotKey:
+        if (GetEvent(event::HotKey) == 1) ShowHelpScreen(16);
+        break;
+      case event::PgUp: Previous(); break;
+      case event::PgDn: Next(); break;
+      default: break;
+    }
+  }
+}
+
+// The table loaded, or false when the screen cannot open: the file failed
+// to load, or holds more records than the table.
+bool LoadTable() {
+  InventoryScreen& s = Screen();
+  s.table = CreateRecordTable(sizeof(InventoryRecord), kInventoryCapacity);
+  LoadResult result = LoadResult::Loaded;
+  bool loaded = false;
+  try {
+    loaded = Attempt([&] { result = LoadRecordTable(s.table, kFile); });
+  } catch (const ResumeRequest& r) {
+    if (r.area != area::HomeInventory) throw;
+  }
+  if (loaded && result == LoadResult::TooManyRecords) {
+    ShowDatabaseFull(kFile);
+    loaded = false;
+  }
+  if (!loaded) ReleaseRecordTable(s.table);
+  return loaded;
+}
+
+}  // namespace
+
+void RunHomeInventory() {
+  ShellState& shell = Shell();
+  shell.activeArea = area::HomeInventory;
+  LoadMenu("TALLY.API", 3, 0);
+  LoadMenuColours("TALLY.API", 1);
+  SetMenuOptions(3, 0);
+  LoadInventoryLists();
+  if (!LoadTable()) return;
+
+  InventoryScreen& s = Screen();
+  shell.inventorySortKey = ValidInventoryKey(shell.inventorySortKey);
+  if (shell.inventorySortKey == 0) {
+    shell.inventorySortKey = 1;
+    SortRecordTable(s.table, SortKeyFor(1));
+  }
+  s.formWindow = OpenFormWindow(18, s.table.form.data(), s.table.form.size(), 13);
+  if (s.formWindow == 0) {
+    ReleaseScreen();
+    return;
+  }
+  LoadSlotIntoForm(s.table, 1);
+  GoToField(1);
+  DrawForm();
+  ShowWindow(s.formWindow, 0, 0, 13, 55);
+  s.previousObject = 1;
+  SetHotKey(1, std::string("\0<", 2));  // F2
+
+  while (!RunScreenPass(area::HomeInventory, InventoryPass)) {
+  }
+}
+
+}  // namespace tally
