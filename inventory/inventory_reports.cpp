@@ -1,15 +1,13 @@
 #include "inventory/inventory_reports.h"
 
-#include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "collection/fields/field_text.h"
 #include "collection/report_text.h"
+#include "collection/screen_report.h"
 #include "inventory/inventory_keys.h"
 #include "output/report_channel.h"
-#include "platform/dos_clock.h"
-#include "shell/services/shell_state.h"
-#include "ui/kit.h"
 
 namespace tally {
 
@@ -25,25 +23,11 @@ std::string Text(const char (&field)[N]) {
   return std::string(field, N);
 }
 
-std::string DateText() {
-  const DosDate d = GetDate();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month, d.day, d.year);
-  return buf;
-}
-
-std::string TimeText() {
-  const DosTime t = GetTime();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t.hour, t.minute, t.second);
-  return buf;
-}
-
 std::string KeyName(int key) { return std::string(InventoryKeyName(key)); }
 
 std::string ReportHeading(int key, int page) {
   return "     Home Inventory Report   Sorted by: " + KeyName(key) + "   Page" +
-         NumberText(page) + "   " + DateText() + "  " + TimeText();
+         NumberText(page) + "   " + ReportDateText() + "  " + ReportTimeText();
 }
 
 const std::string kReportRule = "     " + std::string(71, '-');
@@ -57,7 +41,7 @@ bool StartsNewGroup(int key, const InventoryRecord& r, const InventoryRecord& ne
 
 }  // namespace
 
-std::array<std::string, 5> InventoryReportRecordLines(const InventoryRecord& r, bool onScreen) {
+std::vector<std::string> InventoryReportRecordLines(const InventoryRecord& r, bool onScreen) {
   const std::string m(5, ' ');
   std::string purchase = r.purchaseYear < 1
                              ? std::string("Purchased in:       ")
@@ -114,7 +98,7 @@ void WriteInventoryList(const RecordTable& table, int copies, int key) {
     for (int i = 1; i <= table.count; ++i) {
       if (heading) {
         WriteReportLine(m + "Home Inventory List    Sorted by: " + KeyName(key) + "     Page" +
-                        NumberText(page) + "    " + DateText() + "  " + TimeText());
+                        NumberText(page) + "    " + ReportDateText() + "  " + ReportTimeText());
         WriteReportLine(m + std::string(73, '='));
         WriteReportLine(m + "Qty Item Description               Model           Cost   Location");
         WriteReportLine(m + std::string(73, '-'));
@@ -138,82 +122,18 @@ void WriteInventoryList(const RecordTable& table, int copies, int key) {
   }
 }
 
-namespace {
-
-struct ScreenReportState {
-  int window = 0;
-  int row = 1;  // next row written
-};
-
-void WriteScreenLine(ScreenReportState& s, std::string line) {
-  for (char& c : line)
-    if (c == '\0') c = ' ';
-  PrintAt(s.row++, 1, MakeAttr(Shell().colours.barBackground, Shell().colours.barForeground),
-          line);
-}
-
-void WriteScreenReportStatus() {
-  PrintAt(25, 1, BarAttr(), std::string(80, ' '));
-  PrintAt(25, 2, BarAttr(), "Esc=Cancel  Enter=Continue");
-}
-
-// True for Enter, false for Esc.
-bool WaitToContinue() {
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Enter) return true;
-    if (ev == event::Esc) return false;
-  }
-}
-
-}  // namespace
-
 void ShowInventoryScreenReport(const RecordTable& table, int key) {
-  const ColourScheme& c = Shell().colours;
   const std::string m(5, ' ');
-  HideMouse();
-  ScreenReportState s;
-  s.window = NextFreeWindow();
-  CreateWindow(s.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), 0, 0, 0, 0);
-  ClearWindow(s.window);
-  ShowWindow(s.window, 1, 1, 25, 80);
-  WriteScreenReportStatus();
-
-  int lines = 0, onPage = 0, page = 1;
-  bool heading = true, more = true;
-  for (int i = 1; i <= table.count; ++i) {
-    if (heading) {
-      WriteScreenLine(s, std::string(29, ' ') + "Home Inventory Report");
-      WriteScreenLine(s, m + "Sorted by: " + KeyName(key) + "         Page" +
-                             NumberText(page) + std::string(17, ' ') + DateText() +
-                             "  " + TimeText());
-      WriteScreenLine(s, m + std::string(71, '-'));
-      lines = 3;
-      heading = false;
-    }
-    for (const std::string& line : InventoryReportRecordLines(Slot(table, i), true))
-      WriteScreenLine(s, line);
-    lines += 5;
-    bool full = lines > 20;
-    if (++onPage == kReportRecordsPerPage) {
-      onPage = 0;
-      ++page;
-      heading = true;
-      full = true;
-    }
-    // The last screen waits once, below, and stays on view while it does.
-    if (full && i < table.count) {
-      more = WaitToContinue();
-      if (!more) break;
-      ClearWindow(s.window);
-      WriteScreenReportStatus();
-      s.row = 1;
-      lines = 1;
-    }
-  }
-  if (more) WaitToContinue();
-  CloseWindow(s.window);
-  ShowMouse();
+  ShowReportOnScreen(
+      table, kReportRecordsPerPage,
+      [&](int page) {
+        return std::vector<std::string>{
+            std::string(29, ' ') + "Home Inventory Report",
+            m + "Sorted by: " + KeyName(key) + "         Page" + NumberText(page) +
+                std::string(17, ' ') + ReportDateText() + "  " + ReportTimeText(),
+            kReportRule};
+      },
+      [&](int slot) { return InventoryReportRecordLines(Slot(table, slot), true); });
 }
 
 }  // namespace tally
