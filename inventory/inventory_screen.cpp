@@ -131,6 +131,7 @@ void Sort() {
 void Browse() {
   DisableMenuBar();
   RunBrowseList(Screen().table, kBrowse);
+  ShowMouse();
   EnableMenuBar();
   SelectWindow(Screen().formWindow);
   WriteCollectionStatus(kStatus, 46);
@@ -216,6 +217,7 @@ bool InventoryPass() {
   WriteCollectionStatus(kStatus, 46);
   WriteText(1, 46, BarAttr(), MenuHintText());
   for (;;) {
+    SetScreenCursor(1, 1, false);
     const int ev = GetEvent(0);
     if (TerminationRequested()) SaveAndEnd();
     switch (ev) {
@@ -272,7 +274,10 @@ void RunHomeInventory() {
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(3, 0);
   LoadInventoryLists();
-  if (!LoadTable()) return;
+  if (!LoadTable()) {
+    ClearMenus(0);
+    return;
+  }
 
   InventoryScreen& s = Screen();
   shell.inventorySortKey = ValidInventoryKey(shell.inventorySortKey);
@@ -283,6 +288,7 @@ void RunHomeInventory() {
   s.formWindow = OpenFormWindow(18, s.table.form.data(), s.table.form.size(), 13);
   if (s.formWindow == 0) {
     ReleaseScreen();
+    ClearMenus(0);
     return;
   }
   LoadSlotIntoForm(s.table, 1);
@@ -294,6 +300,8 @@ void RunHomeInventory() {
 
   while (!RunScreenPass(area::HomeInventory, InventoryPass)) {
   }
+  DisableMenuBar();
+  ClearMenus(0);
 }
 
 }  // namespace tally

@@ -128,7 +128,6 @@ bool MainMenuPass() {
   switch (item) {
     case 1:  // Home Inventory
       RunHomeInventory();
-      PaintBackground();
       return false;
     case 3:  // AudioFile
       return false;
