@@ -1,6 +1,6 @@
 // What a person waits for in a collection: loading, sorting by every key
-// and saving a full ZevavOdor table, sorting a full Home Inventory table,
-// and a 200-record report written to a file.
+// and saving a full ZevavOdor table, and a 200-record report written to a
+// file.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,7 +10,6 @@
 #include "collection/exchange_sort.h"
 #include "collection/record_file.h"
 #include "collection/record_table.h"
-#include "inventory/inventory_record.h"
 #include "output/report_channel.h"
 #include "shell/services/choice_lists.h"
 #include "tests/support/temp_dir.h"
@@ -82,24 +81,6 @@ void BM_SaveVideo200(benchmark::State& state) {
   for (auto _ : state) WriteRecordTable(t, kFile);
 }
 BENCHMARK(BM_SaveVideo200)->Unit(benchmark::kMillisecond);
-
-void BM_SortInventory1000(benchmark::State& state) {
-  std::mt19937 random(7);
-  RecordTable unsorted = CreateRecordTable(sizeof(InventoryRecord), 1000);
-  for (int s = 1; s <= 1000; ++s) {
-    InventoryRecord& r = SlotAs<InventoryRecord>(unsorted, s);
-    std::memset(&r, ' ', sizeof r);
-    const std::string location = "Room " + std::to_string(random() % 12);
-    const std::string item = "Item " + std::to_string(random() % 900);
-    std::memcpy(r.location, location.data(), location.size());
-    std::memcpy(r.item, item.data(), item.size());
-  }
-  unsorted.count = 1000;
-  SortCopies(state, unsorted,
-             SortKey{{TALLY_FIELD_REF(InventoryRecord, location), TALLY_FIELD_REF(InventoryRecord, item)},
-                     2});
-}
-BENCHMARK(BM_SortInventory1000)->Unit(benchmark::kMillisecond);
 
 void BM_VideoReport200ToFile(benchmark::State& state) {
   testing::TempDir dir;
