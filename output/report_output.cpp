@@ -50,7 +50,8 @@ void Send(std::string_view bytes) {
 void OpenReportOutput(const ReportChoice& choice) {
   AbandonReportOutput();
   SetIdleTimer(1);
-  if (choice.printingNotice != nullptr) WriteStatusText(2, 48, choice.printingNotice);
+  // 47, not 48: the weekday starts at column 49.
+  if (choice.printingNotice != nullptr) WriteStatusText(2, 47, choice.printingNotice);
   WriteStatusText(2, 47, "Printing.....  Press <Esc> to cancel.");
   SetScreenCursor(1, 1, false);
   UpdateScreen();

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "inventory/inventory_record.h"
+#include "platform/dos_clock.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/byte_writer.h"
 #include "tests/support/headless_kit.h"
+#include "tests/support/local_time.h"
 #include "tests/support/staged_install.h"
 #include "ui/forms/form_engine.h"
 #include "ui/terminal/headless_screen.h"
@@ -52,6 +54,10 @@ class InventoryScreen : public HeadlessKit {
   void SetUp() override {
     HeadlessKit::SetUp();
     Shell() = ShellState{};
+  }
+  void TearDown() override {
+    SetHostClockForTesting(std::nullopt);
+    HeadlessKit::TearDown();
   }
   // First start (the monitor question), past the opening, into Home Inventory.
   static void Enter() {
@@ -382,7 +388,8 @@ TEST_F(InventoryScreen, ReportNamesRunToNinetyNineAndCancelKeepsTheOptionsForm) 
   EXPECT_EQ(install.dir().read("INVTRY99.RPT"), "x");
 }
 
-TEST_F(InventoryScreen, ListToAFileAfterTheStatusNotice) {
+TEST_F(InventoryScreen, ListToAFileLeavesTheWeekdayWhole) {
+  SetHostClockForTesting(testing::LocalMicros(1993, 6, 16, 9, 30, 0));  // a Wednesday
   install.dir().write("INVENTRY.TLD", RecordBytes("Den", 1, "Lamp", 0, 100000));
   Enter();
   Menu('p', 0);  // List to Printer or File...
@@ -390,10 +397,11 @@ TEST_F(InventoryScreen, ListToAFileAfterTheStatusNotice) {
   HeadlessPushKey(key::Right);
   HeadlessPushKey(key::Space);
   HeadlessPushKey('o', mods::Alt);
-  HeadlessPushDelay(100);  // the Esc poll takes what is typed ahead
-  LeaveAndQuit();
-  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(install.run(), -1);
+  EXPECT_EQ(RowText(25).substr(1, 32), "F1=Help  F2=Keys  PgUp/PgDn=Next");
+  EXPECT_EQ(RowText(25).substr(48, 9), "Wednesday");
   const std::string list = install.dir().read("INVTRY1.LST");
+  ASSERT_FALSE(list.empty());
   EXPECT_NE(list.find("   Home Inventory List    Sorted by: Location     Page 1    "), std::string::npos);
   EXPECT_NE(list.find(" $100000 Den "), std::string::npos);
 }
