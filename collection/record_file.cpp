@@ -84,4 +84,22 @@ bool SaveRecordTableQuietly(const RecordTable& table, const RecordFile& file) no
 
 void ShowDatabaseFull(const RecordFile& file) { CollectionDialog(file.fullMessage); }
 
+bool LoadTableForScreen(RecordTable& table, int recordSize, int capacity, const RecordFile& file,
+                        int area) {
+  table = CreateRecordTable(recordSize, capacity);
+  LoadResult result = LoadResult::Loaded;
+  bool loaded = false;
+  try {
+    loaded = Attempt([&] { result = LoadRecordTable(table, file); });
+  } catch (const ResumeRequest& r) {
+    if (r.area != area) throw;
+  }
+  if (loaded && result == LoadResult::TooManyRecords) ShowDatabaseFull(file);
+  if (!loaded || result != LoadResult::Loaded) {
+    ReleaseRecordTable(table);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace tally

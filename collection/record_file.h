@@ -33,6 +33,14 @@ enum class LoadResult { Loaded, TooManyRecords };
 // (ShowDatabaseFull) and does not open the screen. Throws Failure.
 LoadResult LoadRecordTable(RecordTable& table, const RecordFile& file);
 
+// The entry of a collection screen: the table created and loaded, a failure
+// through the error handler for `area`. False when the screen must not open
+// (the load failed and the user went on or cancelled, or the file holds more
+// records than the table: its full message is shown); the table is then
+// released, since leaving would save a table not read whole over the file.
+bool LoadTableForScreen(RecordTable& table, int recordSize, int capacity, const RecordFile& file,
+                        int area);
+
 // The save step alone, for a caller that handles failures itself: slots
 // 1..count to the temporary file, fsync, rename over the data file. On a
 // failure the temporary file is removed, the data file is as it was, and

@@ -216,26 +216,6 @@ bool ScreenPass() {
   }
 }
 
-// Entry steps up to the table in memory; false when the screen must not open.
-bool LoadTable() {
-  VideoScreen& v = VideoScreenState();
-  v.table = CreateRecordTable(sizeof(VideoRecord), kVideoCapacity);
-  LoadResult result = LoadResult::Loaded;
-  bool loaded = false;
-  try {
-    loaded = Attempt([&] { result = LoadRecordTable(v.table, kVideoFile); });
-  } catch (const ResumeRequest& r) {
-    if (r.area != area::ZevavOdor) throw;
-  }
-  // A table that was not read whole is never shown: leaving would save it over the file.
-  if (loaded && result == LoadResult::TooManyRecords) ShowDatabaseFull(kVideoFile);
-  if (!loaded || result != LoadResult::Loaded) {
-    ReleaseRecordTable(v.table);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 VideoScreen& VideoScreenState() {
@@ -254,7 +234,8 @@ void RunZevavOdor() {
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(2, 0);
   LoadVideoLists();
-  if (!LoadTable()) {
+  if (!LoadTableForScreen(VideoScreenState().table, sizeof(VideoRecord), kVideoCapacity,
+                          kVideoFile, area::ZevavOdor)) {
     ClearMenus(0);
     return;
   }
