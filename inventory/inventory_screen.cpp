@@ -245,26 +245,6 @@ bool InventoryPass() {
   }
 }
 
-// The table loaded, or false when the screen cannot open: the file failed
-// to load, or holds more records than the table.
-bool LoadTable() {
-  InventoryScreen& s = Screen();
-  s.table = CreateRecordTable(sizeof(InventoryRecord), kInventoryCapacity);
-  LoadResult result = LoadResult::Loaded;
-  bool loaded = false;
-  try {
-    loaded = Attempt([&] { result = LoadRecordTable(s.table, kFile); });
-  } catch (const ResumeRequest& r) {
-    if (r.area != area::HomeInventory) throw;
-  }
-  if (loaded && result == LoadResult::TooManyRecords) {
-    ShowDatabaseFull(kFile);
-    loaded = false;
-  }
-  if (!loaded) ReleaseRecordTable(s.table);
-  return loaded;
-}
-
 }  // namespace
 
 void RunHomeInventory() {
@@ -274,7 +254,8 @@ void RunHomeInventory() {
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(3, 0);
   LoadInventoryLists();
-  if (!LoadTable()) {
+  if (!LoadTableForScreen(Screen().table, sizeof(InventoryRecord), kInventoryCapacity, kFile,
+                          area::HomeInventory)) {
     ClearMenus(0);
     return;
   }
