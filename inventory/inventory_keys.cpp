@@ -2,6 +2,11 @@
 
 namespace tally {
 
+SortKey InventorySortKeyFor(int key) {
+  const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
+  return SortKey{{k.primary, k.tie}, 2};
+}
+
 std::string_view InventoryKeyName(int key) {
   if (key < 1 || key > kInventoryKeyCount) return {};
   return kInventorySortKeys[static_cast<std::size_t>(key - 1)].name;

@@ -65,21 +65,17 @@ SearchState& Search() {
   return state;
 }
 
-SortKey SortKeyFor(int key) {
-  const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
-  return SortKey{{k.primary, k.tie}, 2};
-}
-
 void ShowForm(int field) {
   DrawForm();
   GoToField(field);
   Screen().previousObject = field;
 }
 
-void Next() {
+// Next and Add; a full table leaves the cursor where it was.
+void Step(EditResult (*edit)(RecordTable&)) {
   InventoryScreen& s = Screen();
   const int where = FocusedObject(s.formWindow);
-  const EditResult r = NextInventoryRecord(s.table);
+  const EditResult r = edit(s.table);
   if (r.outcome == EditOutcome::Full) {
     ShowDatabaseFull(kFile);
     ShowForm(where);
@@ -87,21 +83,11 @@ void Next() {
   }
   ShowForm(r.field);
 }
+
+void Next() { Step(NextInventoryRecord); }
 
 void Previous() {
   if (PreviousInventoryRecord(Screen().table).outcome == EditOutcome::Moved) ShowForm(1);
-}
-
-void Add() {
-  InventoryScreen& s = Screen();
-  const int where = FocusedObject(s.formWindow);
-  const EditResult r = AddInventoryRecord(s.table);
-  if (r.outcome == EditOutcome::Full) {
-    ShowDatabaseFull(kFile);
-    ShowForm(where);
-    return;
-  }
-  ShowForm(r.field);
 }
 
 void Delete() {
@@ -118,7 +104,7 @@ void Sort() {
   ShellState& shell = Shell();
   WriteCollectionStatus("Use \x18\x19 keys or mouse to select sort option", 47);
   if (const int key = RunSortKeyDialog(kSortDialog, ValidInventoryKey(shell.inventorySortKey))) {
-    SortWithNotice(s.table, SortKeyFor(key), 7);
+    SortWithNotice(s.table, InventorySortKeyFor(key), 7);
     shell.inventorySortKey = key;
   }
   SelectWindow(s.formWindow);
@@ -192,7 +178,7 @@ bool RunCommand(int value) {
       RunSearchAgainCommand(s.table, s.formWindow, Search(), kInventorySearchFields);
       WriteCollectionStatus(kStatus, 47);
       break;
-    case 201: Add(); break;
+    case 201: Step(AddInventoryRecord); break;
     case 202: Delete(); break;
     case 204: Sort(); break;
     case 301: Browse(); break;
@@ -264,7 +250,7 @@ void RunHomeInventory() {
   shell.inventorySortKey = ValidInventoryKey(shell.inventorySortKey);
   if (shell.inventorySortKey == 0) {
     shell.inventorySortKey = 1;
-    SortRecordTable(s.table, SortKeyFor(1));
+    SortRecordTable(s.table, InventorySortKeyFor(1));
   }
   s.formWindow = OpenFormWindow(18, s.table.form.data(), s.table.form.size(), 13);
   if (s.formWindow == 0) {

@@ -45,8 +45,7 @@ TEST(InventorySortKeys, EachKeyOrdersByItsFieldThenItsTieField) {
                         Case{5, {3, 1, 2, 0}}}) {  // zero bytes before everything
     RecordTable t = CreateRecordTable(sizeof(InventoryRecord), kInventoryCapacity);
     for (const InventoryRecord& r : records) SlotAs<InventoryRecord>(t, ++t.count) = r;
-    const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(c.key - 1)];
-    SortRecordTable(t, SortKey{{k.primary, k.tie}, 2});
+    SortRecordTable(t, InventorySortKeyFor(c.key));
     std::vector<std::string> got, want;
     for (int i = 0; i < 4; ++i) {
       const InventoryRecord& r = SlotAs<InventoryRecord>(t, i + 1);

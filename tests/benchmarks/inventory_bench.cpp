@@ -44,11 +44,6 @@ RecordTable FullInventory() {
 
 constexpr RecordFile kFile{kInventoryFileName, kInventoryTempName, "full"};
 
-SortKey KeyFor(int key) {
-  const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
-  return SortKey{{k.primary, k.tie}, 2};
-}
-
 void BM_LoadInventory1000(benchmark::State& state) {
   testing::TempDir dir;
   WriteRecordTable(FullInventory(), kFile);
@@ -62,7 +57,7 @@ BENCHMARK(BM_LoadInventory1000)->Unit(benchmark::kMicrosecond);
 
 void BM_SortInventory1000(benchmark::State& state) {
   const RecordTable unsorted = FullInventory();
-  const SortKey key = KeyFor(static_cast<int>(state.range(0)));
+  const SortKey key = InventorySortKeyFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
     RecordTable t = unsorted;
