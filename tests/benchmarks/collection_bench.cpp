@@ -1,6 +1,6 @@
 // What a person waits for in a collection: loading, sorting by every key
-// and saving a full ZevavOdor table, and a 200-record report written to a
-// file.
+// and saving a full table, and its report (and list) written to a file:
+// ZevavOdor with 200 records, Home Inventory with 1000.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +10,9 @@
 #include "collection/exchange_sort.h"
 #include "collection/record_file.h"
 #include "collection/record_table.h"
+#include "inventory/inventory_keys.h"
+#include "inventory/inventory_record.h"
+#include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
 #include "shell/services/choice_lists.h"
 #include "tests/support/temp_dir.h"
@@ -45,18 +48,39 @@ RecordTable FullVideoTable() {
   return t;
 }
 
-constexpr RecordFile kFile{"VIDEOFLE.TLD", "TEMP.VID", "full"};
+// Rooms, items, years and costs in no order, with repeats.
+RecordTable FullInventory() {
+  std::mt19937 random(7);
+  RecordTable t = CreateRecordTable(sizeof(InventoryRecord), kInventoryCapacity);
+  for (int s = 1; s <= kInventoryCapacity; ++s) {
+    InventoryRecord& r = SlotAs<InventoryRecord>(t, s);
+    std::memset(&r, ' ', sizeof r);
+    const std::string location = "Room " + std::to_string(random() % 12);
+    const std::string item = "Item " + std::to_string(random() % 900);
+    const std::string comments = "Note " + std::to_string(random() % 50);
+    std::memcpy(r.location, location.data(), location.size());
+    std::memcpy(r.item, item.data(), item.size());
+    std::memcpy(r.comments, comments.data(), comments.size());
+    r.quantity = static_cast<std::int16_t>(random() % 10);
+    r.purchaseYear = static_cast<std::int16_t>(1960 + random() % 40);
+    r.cost = static_cast<std::int32_t>(random() % 200000) - 100;
+  }
+  t.count = kInventoryCapacity;
+  return t;
+}
 
-void BM_LoadVideo200(benchmark::State& state) {
+constexpr RecordFile kFile{"VIDEOFLE.TLD", "TEMP.VID", "full"};
+constexpr RecordFile kInventoryFile{kInventoryFileName, kInventoryTempName, "full"};
+
+void LoadRepeatedly(benchmark::State& state, const RecordTable& full, const RecordFile& file) {
   testing::TempDir dir;
-  WriteRecordTable(FullVideoTable(), kFile);
-  RecordTable t = CreateRecordTable(sizeof(VideoRecord), kVideoCapacity);
+  WriteRecordTable(full, file);
+  RecordTable t = CreateRecordTable(full.recordSize, full.capacity);
   for (auto _ : state) {
-    LoadRecordTable(t, kFile);
+    LoadRecordTable(t, file);
     benchmark::DoNotOptimize(t.slots.data());
   }
 }
-BENCHMARK(BM_LoadVideo200)->Unit(benchmark::kMicrosecond);
 
 // Each iteration sorts a fresh copy of the unsorted table; the copy is not timed.
 void SortCopies(benchmark::State& state, const RecordTable& unsorted, const SortKey& key) {
@@ -69,36 +93,73 @@ void SortCopies(benchmark::State& state, const RecordTable& unsorted, const Sort
   }
 }
 
-void BM_SortVideo200(benchmark::State& state) {
-  SortCopies(state, FullVideoTable(), VideoSortKeyFor(static_cast<int>(state.range(0))));
-}
-BENCHMARK(BM_SortVideo200)->DenseRange(1, kVideoSortKeyCount)->Unit(benchmark::kMicrosecond);
-
 // The whole save: the temporary file written, flushed to the disk, renamed.
-void BM_SaveVideo200(benchmark::State& state) {
+void SaveRepeatedly(benchmark::State& state, const RecordTable& table, const RecordFile& file) {
   testing::TempDir dir;
-  const RecordTable t = FullVideoTable();
-  for (auto _ : state) WriteRecordTable(t, kFile);
+  for (auto _ : state) WriteRecordTable(table, file);
 }
-BENCHMARK(BM_SaveVideo200)->Unit(benchmark::kMillisecond);
 
-void BM_VideoReport200ToFile(benchmark::State& state) {
+// `layout` written to a report file, opened and closed each iteration.
+template <class Layout>
+void ToFile(benchmark::State& state, Layout&& layout) {
   testing::TempDir dir;
   OpenDisplay(DisplayKind::Headless);
   ResetKit();
-  LoadVideoLists();
-  const RecordTable t = FullVideoTable();
   ReportChoice choice;
   choice.options.copies = 1;
   choice.options.destination = 2;
   std::memcpy(choice.options.fileName, "BENCH.RPT   ", 12);
   for (auto _ : state) {
     OpenReportOutput(choice);
-    WriteVideoReport(t, 1, 1);
+    layout();
     CloseReportOutput();
   }
 }
+
+void BM_LoadVideo200(benchmark::State& state) { LoadRepeatedly(state, FullVideoTable(), kFile); }
+BENCHMARK(BM_LoadVideo200)->Unit(benchmark::kMicrosecond);
+
+void BM_SortVideo200(benchmark::State& state) {
+  SortCopies(state, FullVideoTable(), VideoSortKeyFor(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SortVideo200)->DenseRange(1, kVideoSortKeyCount)->Unit(benchmark::kMicrosecond);
+
+void BM_SaveVideo200(benchmark::State& state) { SaveRepeatedly(state, FullVideoTable(), kFile); }
+BENCHMARK(BM_SaveVideo200)->Unit(benchmark::kMillisecond);
+
+void BM_VideoReport200ToFile(benchmark::State& state) {
+  LoadVideoLists();
+  const RecordTable t = FullVideoTable();
+  ToFile(state, [&] { WriteVideoReport(t, 1, 1); });
+}
 BENCHMARK(BM_VideoReport200ToFile)->Unit(benchmark::kMillisecond);
+
+void BM_LoadInventory1000(benchmark::State& state) {
+  LoadRepeatedly(state, FullInventory(), kInventoryFile);
+}
+BENCHMARK(BM_LoadInventory1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SortInventory1000(benchmark::State& state) {
+  SortCopies(state, FullInventory(), InventorySortKeyFor(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_SortInventory1000)->DenseRange(1, kInventoryKeyCount)->Unit(benchmark::kMillisecond);
+
+void BM_SaveInventory1000(benchmark::State& state) {
+  SaveRepeatedly(state, FullInventory(), kInventoryFile);
+}
+BENCHMARK(BM_SaveInventory1000)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryReport1000ToFile(benchmark::State& state) {
+  const RecordTable t = FullInventory();
+  ToFile(state, [&] { WriteInventoryReport(t, 1, 1); });
+}
+BENCHMARK(BM_InventoryReport1000ToFile)->Unit(benchmark::kMillisecond);
+
+void BM_InventoryList1000ToFile(benchmark::State& state) {
+  const RecordTable t = FullInventory();
+  ToFile(state, [&] { WriteInventoryList(t, 1, 1); });
+}
+BENCHMARK(BM_InventoryList1000ToFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
