@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audio_screen.h"
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
@@ -125,8 +126,10 @@ bool MainMenuPass() {
   SetIdleTimer(18);
 
   switch (item) {
+    case 3:
+      RunAudioFile();
+      return false;
     case 1:  // Home Inventory
-    case 3:  // AudioFile
       return false;
     case 5:
       RunZevavOdor();
