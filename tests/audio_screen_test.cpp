@@ -3,6 +3,7 @@
 // and leaving, read back from the screen and the two files.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -372,6 +373,22 @@ TEST_F(AudioScreenTest, LeavingAgainAfterACancelledSaveSaves) {
   ASSERT_EQ(SavedAlbums().size(), 1u);
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{2, 1, 1, "B"}}));
   EXPECT_EQ(HeadlessPending(), 0u);
+}
+
+// A hang-up or termination saves what is open, as leaving would.
+TEST_F(AudioScreenTest, ATerminationSavesTheLists) {
+  Shell().audioSortKey = 0;  // the first visit sorts by title: the lists change
+  WriteFiles({Album("Zebra", 1, 1, 0), Album("Alpha", 1, 1, 0)}, {});
+  SimulateTerminationForTesting(SIGTERM);
+  try {
+    RunAudioFile();
+    ADD_FAILURE() << "the screen went on";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+  }
+  SimulateTerminationForTesting(0);
+  ASSERT_EQ(SavedAlbums().size(), 2u);
+  EXPECT_EQ(std::string(SavedAlbums()[0].title, 5), "Alpha");
 }
 
 TEST_F(AudioScreenTest, AddingToAFullListSaysSo) {
