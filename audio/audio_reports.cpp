@@ -2,7 +2,6 @@
 #include "audio/audio_reports.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -15,7 +14,6 @@
 #include "collection/fields/field_text.h"
 #include "collection/report_text.h"
 #include "output/report_channel.h"
-#include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 
@@ -31,8 +29,8 @@ const ReportRules kReportRules{"AUDIO", 98, ".RPT", ".TLY", false, true, nullptr
 std::string KeyName() { return ChoiceText(AudioSortKeys(), Shell().audioSortKey); }
 
 std::string Header(std::string_view margin, std::string_view title, int page, std::string_view gapAfterPage) {
-  return std::string(margin) + std::string(title) + NumberText(page) + std::string(gapAfterPage) + ReportDate() +
-         "   " + ReportTime();
+  return std::string(margin) + std::string(title) + NumberText(page) + std::string(gapAfterPage) + ReportDateText() +
+         "   " + ReportTimeText();
 }
 
 std::string FullReportHeader(int page) {
@@ -47,20 +45,6 @@ std::unordered_map<int, int> AlbumsByNumber() {
 }
 
 }  // namespace
-
-std::string ReportDate() {
-  const DosDate d = GetDate();
-  char s[16];
-  std::snprintf(s, sizeof s, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
-  return s;
-}
-
-std::string ReportTime() {
-  const DosTime t = GetTime();
-  char s[16];
-  std::snprintf(s, sizeof s, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
-  return s;
-}
 
 void WriteAudioFullReport(int copies, bool withSongs) {
   const std::string margin(kReportMargin);

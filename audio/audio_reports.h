@@ -1,8 +1,6 @@
 #pragma once
 // AudioFile's printed outputs (the full report, the title list, the song
 // list) through the report channel, and the full report on the screen.
-#include <string>
-
 namespace tally {
 
 // Menu choices 404, 401 and 402: the options dialog, then the output.
@@ -16,9 +14,5 @@ void ShowAudioReportOnScreen();
 void WriteAudioFullReport(int copies, bool withSongs);
 void WriteAudioTitleList(int copies);
 void WriteAudioSongList(int copies);
-
-// "mm-dd-yyyy" and "hh:mm:ss" of the program's clock, as the headers show them.
-std::string ReportDate();
-std::string ReportTime();
 
 }  // namespace tally

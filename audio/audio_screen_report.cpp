@@ -1,4 +1,5 @@
-// The full report on the screen, a page at a time.
+// The full report on the screen, a screen at a time: the albums' lines, and
+// their songs joined on lines as the printed report joins them.
 #include <string>
 
 #include "audio/audio_lists.h"
@@ -6,6 +7,7 @@
 #include "audio/song_items.h"
 #include "collection/collection_dialog.h"
 #include "collection/report_text.h"
+#include "collection/screen_report.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
@@ -13,50 +15,39 @@
 namespace tally {
 namespace {
 
-struct ScreenReport {
-  int window = 0;
-  int row = 1, col = 1;
+// The shared view's row, and where on it the next song goes.
+struct SongCursor {
+  ScreenReportView view;
+  int col = 1;
   bool fresh = true;  // nothing written since the screen was cleared
 };
 
-void Footer() {
-  PrintAt(25, 1, BarAttr(), std::string(80, ' '));
-  PrintAt(25, 2, BarAttr(), "Esc=Cancel  Enter=Continue");
-}
-
-// Enter clears the screen for more; false for Esc.
-bool WaitForMore(ScreenReport& r) {
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) return false;
-    if (ev == event::Enter) break;
-  }
-  ClearWindow(r.window);
-  Footer();
-  r.row = r.col = 1;
-  r.fresh = true;
-  return true;
-}
-
-void Write(ScreenReport& r, const std::string& text) {
-  const ColourScheme& c = Shell().colours;
-  PrintAt(r.row, r.col, MakeAttr(c.barBackground, c.barForeground), text);
+void Write(SongCursor& r, const std::string& text) {
+  if (r.view.row <= 24) PrintAtDefault(r.view.row, r.col, text);
   r.col += static_cast<int>(text.size());
   r.fresh = false;
 }
 
-void EndLine(ScreenReport& r) {
-  if (r.col > 1) ++r.row;
+void EndLine(SongCursor& r) {
+  if (r.col > 1) ++r.view.row;
   r.col = 1;
 }
 
-void Line(ScreenReport& r, const std::string& text) {
+void Line(SongCursor& r, const std::string& text) {
   Write(r, text);
   EndLine(r);
 }
 
+// Enter clears the screen for more; false for Esc.
+bool NextScreen(SongCursor& r) {
+  if (!NextScreenReportScreen(r.view)) return false;
+  r.col = 1;
+  r.fresh = true;
+  return true;
+}
+
 // False when the user pressed Esc.
-bool ShowAlbums(ScreenReport& r, bool withSongs) {
+bool ShowAlbums(SongCursor& r, bool withSongs) {
   const std::string margin(kReportMargin);
   int page = 1, pageLines = 0;
   bool newPage = true;
@@ -64,7 +55,7 @@ bool ShowAlbums(ScreenReport& r, bool withSongs) {
     const AudioRecord& album = AlbumAt(i);
     if (newPage) {
       Line(r, margin + "AudioFile Report Sorted by: " + ChoiceText(AudioSortKeys(), Shell().audioSortKey) +
-                  "  Page" + NumberText(page) + "   " + ReportDate() + "  " + ReportTime());
+                  "  Page" + NumberText(page) + "   " + ReportDateText() + "  " + ReportTimeText());
       pageLines = 1;
       newPage = false;
     }
@@ -81,9 +72,9 @@ bool ShowAlbums(ScreenReport& r, bool withSongs) {
           EndLine(r);
           side = song.side;
         }
-        if (r.row > 21) {
-          pageLines += r.row;
-          if (!WaitForMore(r)) return false;
+        if (r.view.row > 21) {
+          pageLines += r.view.row;
+          if (!NextScreen(r)) return false;
         }
         const std::string item = SongItem(song);
         if (r.col + static_cast<int>(item.size()) > 75 || song.track == 1 || r.fresh || r.col == 1) {
@@ -95,13 +86,13 @@ bool ShowAlbums(ScreenReport& r, bool withSongs) {
       }
       EndLine(r);
     }
-    if (r.row >= 21 || pageLines > 55) {
-      pageLines += r.row;
+    if (r.view.row >= 21 || pageLines > 55) {
+      pageLines += r.view.row;
       if (pageLines > 55) {
         ++page;
         newPage = true;
       }
-      if (!WaitForMore(r)) return false;
+      if (!NextScreen(r)) return false;
     }
   }
   return true;
@@ -112,26 +103,10 @@ bool ShowAlbums(ScreenReport& r, bool withSongs) {
 void ShowAudioReportOnScreen() {
   const int answer = CollectionDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
   if (answer != 1 && answer != 2) return;
-  HideMouse();
-  ScreenReport r;
-  r.window = NextFreeWindow();
-  if (r.window == 0) {
-    ShowMouse();
-    return;
-  }
-  const ColourScheme& c = Shell().colours;
-  CreateWindow(r.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), 0, 0, 0, 0);
-  ClearWindow(r.window);
-  ShowWindow(r.window, 1, 1, 25, 80);
-  Footer();
-  if (ShowAlbums(r, answer == 1)) {
-    for (;;) {
-      const int ev = GetEvent(0);
-      if (ev == event::Esc || ev == event::Enter) break;
-    }
-  }
-  CloseWindow(r.window);
-  ShowMouse();
+  SongCursor r;
+  if (!OpenScreenReport(r.view)) return;
+  if (ShowAlbums(r, answer == 1)) WaitForEnterOrEsc();
+  CloseScreenReport(r.view);
 }
 
 }  // namespace tally
