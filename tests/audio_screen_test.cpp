@@ -234,6 +234,19 @@ TEST_F(AudioScreenTest, TheEditorShowsTheSongsAndEndGoesToTheBlankLine) {
   EXPECT_EQ(Screen(25, 2, 43), "Press bold letter to make slection.        ");
 }
 
+TEST_F(AudioScreenTest, AClickInTheEditorMovesTheBarToThatSong) {
+  WriteFiles({Album("Taped", 1, 1, 4)}, {Song(4, 1, 1, "A"), Song(4, 1, 2, "B"), Song(4, 1, 3, "C")});
+  HeadlessPushKey(AltLetterKey('D'));
+  HeadlessPushClick(6, 30);  // B's line
+  HeadlessPushKey('d');      // delete it: C moves up to track 2
+  HeadlessPushClick(7, 30);  // the blank line just below the last song
+  HeadlessPushKey('d');      // deletes nothing there
+  HeadlessPushKey('o');
+  Leave();
+  RunAudioFile();
+  EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{4, 1, 1, "A"}, {4, 1, 2, "C"}}));
+}
+
 TEST_F(AudioScreenTest, ASongTitleFindsItsAlbumAndOpensTheSongList) {
   WriteFiles({Album("First", 1, 1, 1), Album("Second", 1, 1, 2)},
              {Song(1, 1, 1, "Opening"), Song(2, 1, 1, "Starlight", "03:40"), Song(2, 1, 2, "Other", "04:35")});
