@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,55 @@ TEST_F(AudioScreenTest, ATerminationSavesTheLists) {
   SimulateTerminationForTesting(0);
   ASSERT_EQ(SavedAlbums().size(), 2u);
   EXPECT_EQ(std::string(SavedAlbums()[0].title, 5), "Alpha");
+}
+
+TEST_F(AudioScreenTest, TooLittleRoomAsksForAnotherDiskAndCancelKeepsBothFiles) {
+  WriteFiles({Album("Alpha", 1, 1, 1), Album("Beta", 1, 1, 2)}, {Song(1, 1, 1, "A"), Song(2, 1, 1, "B")});
+  const std::string oldAlbums = install.dir().read(kAlbumFileName), oldSongs = install.dir().read(kSongFileName);
+  SetDiskFreeForTesting(100);
+  HeadlessPushKey(AltLetterKey('E'));
+  HeadlessPushKey('d');
+  HeadlessPushKey('y');
+  Leave();
+  HeadlessPushKey('r');  // Retry: still too little room
+  RunUntilScriptEnds();
+  SetDiskFreeForTesting(std::nullopt);
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row)
+    shown = shown || HeadlessRowText(row).find("Disk Full. Enter another disk to save data.") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(install.dir().read(kAlbumFileName), oldAlbums);
+  EXPECT_EQ(install.dir().read(kSongFileName), oldSongs);
+}
+
+TEST_F(AudioScreenTest, PgDnOnTheTwoHundredthAlbumStoresItAndStays) {
+  std::vector<AudioRecord> albums;
+  for (int i = 0; i < kAlbumCapacity; ++i) albums.push_back(Album(("A" + std::to_string(1000 + i)).c_str(), 1, 1, 0));
+  WriteFiles(albums, {});
+  for (int i = 1; i < kAlbumCapacity; ++i) HeadlessPushKey(key::PgDn);
+  HeadlessPushKey(key::PgDn);
+  RunUntilScriptEnds();
+  bool shown = false;
+  for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("AudioFile database is full.") != std::string::npos;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(Audio().albums.current, kAlbumCapacity);
+  EXPECT_EQ(AlbumCount(), kAlbumCapacity);
+}
+
+TEST_F(AudioScreenTest, TheSongListIsInTitleOrderAndTheSongsStayInAlbumOrder) {
+  WriteFiles({Album("First", 1, 1, 1), Album("Second", 1, 1, 2)},
+             {Song(1, 1, 1, "Zulu"), Song(1, 1, 2, "Alpha"), Song(2, 1, 1, "Mike"), Song(9, 1, 1, "Lost")});
+  HeadlessPushKey(AltLetterKey('V'));
+  HeadlessPushKey('s');  // Song List
+  RunUntilScriptEnds();
+  EXPECT_EQ(Screen(2, 2, 60), "Song Title                Artist                    Title   ");
+  EXPECT_EQ(Screen(3, 2, 60), "Alpha                     Artist                    First   ");
+  EXPECT_EQ(Screen(4, 2, 60), "Lost                                                        ");
+  EXPECT_EQ(Screen(5, 2, 60), "Mike                      Artist                    Second  ");
+  EXPECT_EQ(Screen(6, 2, 60), "Zulu                      Artist                    First   ");
+  std::vector<std::string> order;
+  for (int i = 1; i <= Audio().songCount; ++i) order.push_back(Title(Audio().songs[i]));
+  EXPECT_EQ(order, (std::vector<std::string>{"Zulu", "Alpha", "Mike", "Lost"}));
 }
 
 TEST_F(AudioScreenTest, AddingToAFullListSaysSo) {
