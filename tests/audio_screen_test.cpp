@@ -265,6 +265,21 @@ TEST_F(AudioScreenTest, ASongTitleFindsItsAlbumAndOpensTheSongList) {
   EXPECT_EQ(Audio().albums.current, 2);
 }
 
+// Any number of lines: the window shows 20 of them and scrolls to the last.
+TEST_F(AudioScreenTest, ALongSongListSaysMoreAndScrollsToItsLastLine) {
+  std::vector<SongRecord> songs;
+  for (int i = 1; i <= 120; ++i) songs.push_back(Song(1, 1, i, ("Song " + std::to_string(i)).c_str()));
+  WriteFiles({Album("Long", 1, 1, 1)}, songs);
+  HeadlessPushKey(AltLetterKey('L'));
+  for (int i = 0; i < 130; ++i) HeadlessPushKey(key::Down);
+  RunUntilScriptEnds();
+  EXPECT_NE(HeadlessRowText(23).find(" MORE "), std::string::npos) << HeadlessRowText(23);
+  // 1 heading, 120 songs, a blank line and the side's time: 123 lines, the
+  // last at the window's bottom row.
+  EXPECT_EQ(Screen(22, 37, 30), "            Time:  6 Hr  0 Min");
+  EXPECT_EQ(Screen(20, 37, 12), " 120Song 120");  // a wide track keeps its digits
+}
+
 TEST_F(AudioScreenTest, EscInTheSortFormKeepsTheKeyAndKeepOrderOnlyNamesIt) {
   struct Case {
     std::uint16_t ending;
