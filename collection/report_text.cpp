@@ -10,8 +10,11 @@ namespace tally {
 
 std::string FieldText(const void* record, const FieldRef& field) {
   if (field.kind != FieldKind::Text) return std::to_string(FieldNumber(record, field));
-  std::string text(static_cast<const char*>(record) + field.offset,
-                   static_cast<std::size_t>(field.width));
+  return StoredText(static_cast<const char*>(record) + field.offset, static_cast<std::size_t>(field.width));
+}
+
+std::string StoredText(const char* field, std::size_t width, std::size_t take) {
+  std::string text(field, take < width ? take : width);
   for (char& c : text)
     if (c == '\0') c = ' ';
   return text;

@@ -3,6 +3,7 @@
 // never typed holds zero bytes; none of them reaches a screen, a file or a
 // printer: they come out as blanks. Numbers keep all their digits even when
 // wider than their column; the line grows instead.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace tally {
 
 // The field's bytes as text, zero bytes as blanks; a number field as its digits.
 std::string FieldText(const void* record, const FieldRef& field);
+// The first `take` bytes of a text field (all when it is shorter), zero bytes as blanks.
+std::string StoredText(const char* field, std::size_t width, std::size_t take = SIZE_MAX);
 // A value as the reports write it: a blank before a positive number or 0, a
 // minus sign before a negative one (" 1993", "-5").
 std::string NumberText(std::int32_t value);

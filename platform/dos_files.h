@@ -58,6 +58,8 @@ void ReplaceFile(const std::string& from, const std::string& to);
 // the error handler can offer Retry. The copy takes the target's name only
 // once it is whole: a failure leaves the target as it was.
 int CopyFile(const std::string& source, const std::string& target);
+// Flushes the directory entry changes of the directory holding `name`.
+void SyncDirectoryOf(const std::string& name);
 
 // DOS wildcard match ("*.TLD", "TALLY.*", "TL*.DOC", "?"), case-insensitive.
 bool MatchesPattern(std::string_view name, std::string_view pattern);

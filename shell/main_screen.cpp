@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/audio_screen.h"
 #include "inventory/inventory_screen.h"
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
@@ -126,10 +127,11 @@ bool MainMenuPass() {
   SetIdleTimer(18);
 
   switch (item) {
-    case 1:  // Home Inventory
+    case 1:
       RunHomeInventory();
       return false;
-    case 3:  // AudioFile
+    case 3:
+      RunAudioFile();
       return false;
     case 5:
       RunZevavOdor();

@@ -1,0 +1,47 @@
+#include "audio/album_order.h"
+
+#include "audio/audio_lists.h"
+#include "collection/exchange_sort.h"
+#include "collection/fields/field.h"
+
+namespace tally {
+namespace {
+
+constexpr FieldRef kTitle = TALLY_FIELD_REF(AudioRecord, title);
+constexpr FieldRef kArtist = TALLY_FIELD_REF(AudioRecord, artist);
+
+// Index 0 sorts as Title.
+constexpr SortKey kKeys[kAudioSortKeys + 1] = {
+    {{kTitle}, 1},
+    {{kTitle}, 1},
+    {{kArtist, kTitle}, 2},
+    {{TALLY_FIELD_REF(AudioRecord, format), kArtist, kTitle}, 3},
+    {{TALLY_FIELD_REF(AudioRecord, year), kArtist, kTitle}, 3},
+    {{TALLY_FIELD_REF(AudioRecord, category), kArtist, kTitle}, 3},
+};
+
+unsigned char First(const char* text) { return static_cast<unsigned char>(text[0]); }
+
+}  // namespace
+
+int ValidAudioSortKey(int key) { return key >= 1 && key <= kAudioSortKeys ? key : 0; }
+
+const SortKey& AudioSortKeyFields(int key) { return kKeys[ValidAudioSortKey(key)]; }
+
+bool AlbumSortsBefore(const AudioRecord& a, const AudioRecord& b, int key) {
+  return RecordComesBefore(&a, &b, AudioSortKeyFields(key));
+}
+
+void SortAlbums(int key) { SortRecordTable(Audio().albums, AudioSortKeyFields(key)); }
+
+bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key) {
+  switch (key) {
+    case 2: return First(next.artist) > First(album.artist);
+    case 3: return album.format < next.format;
+    case 4: return First(next.year) > First(album.year);
+    case 5: return album.category < next.category;
+    default: return First(next.title) > First(album.title);
+  }
+}
+
+}  // namespace tally

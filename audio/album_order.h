@@ -1,0 +1,21 @@
+#pragma once
+// The five orders of the album list and the tests the lists' group gaps use.
+#include "audio/audio_record.h"
+
+namespace tally {
+
+struct SortKey;
+
+inline constexpr int kAudioSortKeys = 5;  // 1 Title .. 5 Category
+
+// A key outside 1..5 counts as 0 (none chosen).
+int ValidAudioSortKey(int key);
+// The fields of a key (0 taken as 1), in their order of comparison.
+const SortKey& AudioSortKeyFields(int key);
+// The exchange sort of positions 1..count by `key` (0 taken as 1).
+void SortAlbums(int key);
+bool AlbumSortsBefore(const AudioRecord& a, const AudioRecord& b, int key);
+// Whether `next` starts a new group after `album` in a list sorted by `key`.
+bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key);
+
+}  // namespace tally

@@ -1,0 +1,153 @@
+// Loading and saving the album and song files as one pair.
+#include "audio/audio_files.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio/audio_lists.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "shell/services/shell_state.h"
+#include "ui/dialogs/dialog_box.h"
+
+namespace tally {
+namespace {
+
+std::uint64_t RecordsIn(std::uint64_t length, std::uint64_t recordSize) {
+  return (length + recordSize / 2) / recordSize;
+}
+
+std::uint64_t FileLength(const char* name) {
+  DosFile f(name, DosFile::Mode::ReadWrite);  // an absent file is made empty
+  const std::uint64_t n = f.length();
+  f.close();
+  return n;
+}
+
+// Reads `count` records into slots 1..count; a short last record keeps the
+// zero bytes it is missing.
+template <class Record>
+void ReadRecords(const char* name, Record* slots, std::uint64_t count) {
+  if (count == 0) return;
+  DosFile f(name, DosFile::Mode::Read);
+  f.readAt(0, slots + 1, static_cast<std::size_t>(count * sizeof(Record)));
+}
+
+void DeleteIfPresent(const char* name) {
+  if (FileExists(name)) DeleteFile(name);
+}
+
+void DeleteQuietly(const char* name) noexcept {
+  try {
+    DeleteIfPresent(name);
+  } catch (...) {
+  }
+}
+
+void WriteFileImage(const char* name, const std::vector<char>& bytes) {
+  DosFile f(name, DosFile::Mode::Create);
+  if (!bytes.empty()) f.writeAt(0, bytes.data(), bytes.size());
+  f.close();
+}
+
+bool SameAsFile(const char* name, const std::vector<char>& bytes) {
+  if (!FileExists(name)) return false;
+  const std::vector<std::uint8_t> old = ReadWholeFile(name);
+  return old.size() == bytes.size() && (bytes.empty() || std::memcmp(old.data(), bytes.data(), bytes.size()) == 0);
+}
+
+std::vector<char> AlbumImage() {
+  const char* first = reinterpret_cast<const char*>(&AlbumAt(1));
+  return std::vector<char>(first, first + AlbumCount() * sizeof(AudioRecord));
+}
+
+// Songs with no album are not kept.
+std::vector<char> SongImage() {
+  const AudioLists& a = Audio();
+  std::vector<char> bytes;
+  bytes.reserve(a.songCount * sizeof(SongRecord));
+  for (int i = 1; i <= a.songCount; ++i) {
+    if (a.songs[i].albumNumber == 0) continue;
+    const char* p = reinterpret_cast<const char*>(&a.songs[i]);
+    bytes.insert(bytes.end(), p, p + sizeof(SongRecord));
+  }
+  return bytes;
+}
+
+bool AskForAnotherDisk() {
+  return DialogBox(0, 0, 112, 127, " Disk Full. Enter another disk to save data. ", "Retry", "R",
+                   "Cancel", "C") == 1;
+}
+
+}  // namespace
+
+void FinishInterruptedAudioSave() {
+  if (FileExists(kSaveMarkerName)) {
+    // Both new files were complete: finish putting them in place.
+    if (FileExists(kSongTempName)) ReplaceFile(kSongTempName, kSongFileName);
+    if (FileExists(kAlbumTempName)) ReplaceFile(kAlbumTempName, kAlbumFileName);
+    DeleteFile(kSaveMarkerName);
+    SyncDirectoryOf(kSaveMarkerName);
+    return;
+  }
+  DeleteIfPresent(kSongTempName);
+  DeleteIfPresent(kAlbumTempName);
+}
+
+AudioLoad LoadAudioFiles() {
+  FinishInterruptedAudioSave();
+  const std::uint64_t albums = RecordsIn(FileLength(kAlbumFileName), sizeof(AudioRecord));
+  const std::uint64_t songs = RecordsIn(FileLength(kSongFileName), sizeof(SongRecord));
+  ClearAudioLists();
+  if (albums > kAlbumCapacity || songs > kSongCapacity) return AudioLoad::TooManyRecords;
+  AudioLists& a = Audio();
+  ReadRecords(kAlbumFileName, &AlbumAt(0), albums);
+  ReadRecords(kSongFileName, a.songs.data(), songs);
+  a.albums.count = static_cast<int>(albums);
+  a.songCount = static_cast<int>(songs);
+  for (int i = 1; i <= a.albums.count; ++i)
+    if (AlbumAt(i).albumNumber > a.highestAlbumNumber) a.highestAlbumNumber = AlbumAt(i).albumNumber;
+  return AudioLoad::Loaded;
+}
+
+bool SaveAudioFiles() {
+  FinishInterruptedAudioSave();
+  const std::vector<char> albums = AlbumImage();
+  const std::vector<char> songs = SongImage();
+  const bool albumsChanged = !SameAsFile(kAlbumFileName, albums);
+  const bool songsChanged = !SameAsFile(kSongFileName, songs);
+  if (albumsChanged || songsChanged) {
+    const std::uint64_t needed = (albumsChanged ? albums.size() : 0) + (songsChanged ? songs.size() : 0);
+    while (DiskFree(0) < needed)
+      if (!AskForAnotherDisk()) return false;
+    bool committed = false;
+    try {
+      if (songsChanged) WriteFileImage(kSongTempName, songs);
+      if (albumsChanged) WriteFileImage(kAlbumTempName, albums);
+      SyncDirectoryOf(kSaveMarkerName);
+      WriteFileImage(kSaveMarkerName, {'1'});
+      SyncDirectoryOf(kSaveMarkerName);
+      if (songsChanged) ReplaceFile(kSongTempName, kSongFileName);
+      // From here the new songs are in place: the pair is completed, never
+      // undone, by this save's retry or the next load.
+      committed = songsChanged;
+      if (albumsChanged) ReplaceFile(kAlbumTempName, kAlbumFileName);
+      committed = true;
+      DeleteFile(kSaveMarkerName);
+      SyncDirectoryOf(kSaveMarkerName);
+    } catch (...) {
+      if (!committed) {
+        DeleteQuietly(kSaveMarkerName);
+        DeleteQuietly(kSongTempName);
+        DeleteQuietly(kAlbumTempName);
+      }
+      throw;
+    }
+  }
+  ClearAudioLists();
+  return true;
+}
+
+}  // namespace tally

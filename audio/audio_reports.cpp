@@ -1,0 +1,229 @@
+// The layouts of AudioFile's printed report and lists.
+#include "audio/audio_reports.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/audio_lists.h"
+#include "audio/album_order.h"
+#include "audio/song_items.h"
+#include "collection/collection_dialog.h"
+#include "collection/fields/field_text.h"
+#include "collection/report_text.h"
+#include "output/report_channel.h"
+#include "shell/services/choice_lists.h"
+#include "shell/services/shell_state.h"
+
+namespace tally {
+namespace {
+
+// Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
+// without extension gets ".TLY".
+const ReportRules kTitleRules{"AUDIO", 98, ".LST", ".TLY", false, true, nullptr};
+const ReportRules kSongRules{"SONG", 98, ".LST", ".TLY", false, true, nullptr};
+const ReportRules kReportRules{"AUDIO", 98, ".RPT", ".TLY", false, true, nullptr};
+
+std::string KeyName() { return ChoiceText(AudioSortKeys(), Shell().audioSortKey); }
+
+std::string Header(std::string_view margin, std::string_view title, int page, std::string_view gapAfterPage) {
+  return std::string(margin) + std::string(title) + NumberText(page) + std::string(gapAfterPage) + ReportDateText() +
+         "   " + ReportTimeText();
+}
+
+std::string FullReportHeader(int page) {
+  return Header(kReportMargin, "AudioFile Report Sorted by: " + KeyName() + "   Page", page, "   ");
+}
+
+// A number that takes the album's songs: positions in the album list by number.
+std::unordered_map<int, int> AlbumsByNumber() {
+  std::unordered_map<int, int> byNumber;
+  for (int i = AlbumCount(); i >= 1; --i) byNumber[AlbumAt(i).albumNumber] = i;
+  return byNumber;
+}
+
+}  // namespace
+
+void WriteAudioFullReport(int copies, bool withSongs) {
+  const std::string margin(kReportMargin);
+  const std::string rule = margin + std::string(69, '-');
+  for (int copy = 1; copy <= copies; ++copy) {
+    int page = 1;
+    int lines = 0;
+    bool headerDue = true;
+    for (int i = 1; i <= AlbumCount(); ++i) {
+      const AudioRecord& album = AlbumAt(i);
+      if (headerDue) {
+        WriteReportLine(FullReportHeader(page));
+        lines = 1;
+        headerDue = false;
+      }
+      for (const std::string& line : AlbumReportLines(album)) WriteReportLine(margin + line);
+      lines += 4;
+      if (withSongs) {
+        WriteGroupGap();
+        ++lines;
+        std::string pending;
+        int side = 1;
+        auto flush = [&] {
+          if (pending.empty()) return;
+          WriteReportLine(pending);
+          pending.clear();
+          ++lines;
+        };
+        const SongRange songs = SongsOfAlbum(album.albumNumber);
+        for (int s = songs.first; s < songs.first + songs.count; ++s) {
+          const SongRecord& song = Audio().songs[s];
+          const std::string item = SongItem(song);
+          if (song.side > side) {
+            flush();
+            side = song.side;
+            WriteGroupGap();
+            ++lines;
+          }
+          if (!pending.empty() && pending.size() + item.size() > kSongLineWidth) {
+            flush();
+            if (lines > 54) {
+              WriteShortPageEnd();
+              ++page;
+              WriteReportLine("");
+              WriteReportLine(FullReportHeader(page));
+              WriteReportLine(rule);
+              lines = 3;
+            }
+            pending = "    " + item;
+          } else if (pending.empty() || song.track == 1) {
+            flush();
+            pending = "    " + item;
+          } else {
+            pending += " *" + item;
+          }
+        }
+        flush();
+      }
+      if (ReportEscPressed()) return;
+      if (lines > 53) {
+        WriteShortPageEnd();
+        ++page;
+        headerDue = true;
+      }
+    }
+  }
+}
+
+void WriteAudioTitleList(int copies) {
+  const std::string margin = "  ";
+  const int key = Shell().audioSortKey;
+  for (int copy = 1; copy <= copies; ++copy) {
+    int page = 1;
+    int lines = 0;
+    bool headerDue = true;
+    for (int i = 1; i <= AlbumCount(); ++i) {
+      if (headerDue) {
+        WriteReportLine(Header(margin, "AudioFile Title List   Sorted by: " + KeyName() + "   Page", page, "   "));
+        WriteReportLine(margin + std::string(77, '='));
+        WriteReportLine(margin + "Title" + std::string(21, ' ') + "Artist" + std::string(20, ' ') +
+                        "Category    Format");
+        WriteReportLine(margin + std::string(77, '-'));
+        lines = 4;
+        headerDue = false;
+      }
+      const AudioRecord& a = AlbumAt(i);
+      WriteReportLine(margin + StoredText(a.title, sizeof a.title, 25) + " " + StoredText(a.artist, sizeof a.artist, 25) +
+                      " " + ChoiceText(AudioCategories(), a.category) + " " +
+                      ChoiceText(AudioFormats(), a.format));
+      if (ReportEscPressed()) return;
+      if (++lines >= 57) {
+        WriteShortPageEnd();
+        ++page;
+        headerDue = true;
+      } else if (i < AlbumCount() && StartsNewGroup(a, AlbumAt(i + 1), key)) {
+        WriteReportLine("");
+        ++lines;
+      }
+    }
+  }
+}
+
+void WriteAudioSongList(int copies) {
+  const std::string margin = "   ";
+  struct Entry {
+    std::string title;
+    int album;  // position, 0 when no album has the number
+  };
+  const std::unordered_map<int, int> byNumber = AlbumsByNumber();
+  std::vector<Entry> entries;
+  entries.reserve(static_cast<std::size_t>(Audio().songCount));
+  for (int s = 1; s <= Audio().songCount; ++s) {
+    const SongRecord& song = Audio().songs[s];
+    const auto found = byNumber.find(song.albumNumber);
+    entries.push_back({StoredText(song.songTitle, sizeof song.songTitle, 25), found == byNumber.end() ? 0 : found->second});
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return CompareFieldText(a.title.data(), b.title.data(), 25) < 0;
+  });
+  const std::string noAlbum(25, ' ');
+  for (int copy = 1; copy <= copies; ++copy) {
+    int page = 1;
+    int lines = 0;
+    bool headerDue = true;
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      if (headerDue) {
+        WriteReportLine(Header(margin, "AudioFile Song List   Sorted by: Title   Page", page, "   "));
+        WriteReportLine(margin + std::string(77, '='));
+        WriteReportLine(margin + "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
+        WriteReportLine(margin + std::string(77, '-'));
+        lines = 4;
+        headerDue = false;
+      }
+      const Entry& entry = entries[e];
+      std::string artist = noAlbum, title = noAlbum;
+      if (entry.album != 0) {
+        const AudioRecord& a = AlbumAt(entry.album);
+        artist = StoredText(a.artist, sizeof a.artist, 25);
+        title = StoredText(a.title, sizeof a.title, 25);
+      }
+      WriteReportLine(margin + entry.title + " " + artist + " " + title);
+      if (++lines >= 57) {
+        WriteShortPageEnd();
+        ++page;
+        headerDue = true;
+      } else if (e + 1 < entries.size() &&
+                 static_cast<unsigned char>(entries[e + 1].title[0]) > static_cast<unsigned char>(entry.title[0])) {
+        WriteReportLine("");
+        ++lines;
+      }
+      if (ReportEscPressed()) return;
+    }
+  }
+}
+
+void PrintAudioTitleList() {
+  RunReport(kTitleRules, [](int copies) { WriteAudioTitleList(copies); });
+}
+
+void PrintAudioSongList() {
+  RunReport(kSongRules, [](int copies) { WriteAudioSongList(copies); });
+}
+
+void PrintAudioFullReport() {
+  ReportChoice choice;
+  if (!RunReportOptionsDialog(kReportRules, choice)) return;
+  if (choice.options.destination == 1 && !CheckPrinter()) return;
+  // Asked before the output opens, so Cancel leaves an existing file and the
+  // printer untouched.
+  const int answer = CollectionDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
+  if (answer != 1 && answer != 2) return;
+  OpenReportOutput(choice);
+  try {
+    WriteAudioFullReport(choice.options.copies, answer == 1);
+  } catch (...) {
+    AbandonReportOutput();
+    throw;
+  }
+  if (ReportOutputOpen()) CloseReportOutput();
+}
+
+}  // namespace tally

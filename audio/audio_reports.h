@@ -1,0 +1,18 @@
+#pragma once
+// AudioFile's printed outputs (the full report, the title list, the song
+// list) through the report channel, and the full report on the screen.
+namespace tally {
+
+// Menu choices 404, 401 and 402: the options dialog, then the output.
+void PrintAudioFullReport();
+void PrintAudioTitleList();
+void PrintAudioSongList();
+// Menu choice 304.
+void ShowAudioReportOnScreen();
+
+// The layouts alone, on an output the channel has open.
+void WriteAudioFullReport(int copies, bool withSongs);
+void WriteAudioTitleList(int copies);
+void WriteAudioSongList(int copies);
+
+}  // namespace tally

@@ -1,0 +1,191 @@
+#include "audio/song_editor.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "audio/audio_lists.h"
+#include "audio/song_editor_buffer.h"
+#include "audio/song_entry.h"
+#include "audio/song_list_copy.h"
+#include "collection/collection_dialog.h"
+#include "collection/collection_status.h"
+#include "collection/fields/field_text.h"
+#include "collection/form_window.h"
+#include "collection/report_text.h"
+#include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
+#include "ui/kit.h"
+
+namespace tally {
+namespace {
+
+constexpr int kListLines = 16;
+constexpr int kListTop = 3;  // window row of the first list line
+constexpr int kListWidth = 48;
+
+std::string SongLine(const SongRecord& s, bool blank) {
+  std::string line(kListWidth, ' ');
+  if (blank) return line;
+  auto put = [&](int col, const std::string& text) { line.replace(static_cast<std::size_t>(col - 1), text.size(), text); };
+  put(2, RightAligned(s.side, 3));
+  put(8, RightAligned(s.track, 3));
+  put(13, StoredText(s.songTitle, sizeof s.songTitle));
+  put(43, StoredText(s.time, sizeof s.time));
+  return line.substr(0, kListWidth);
+}
+
+void DrawList(const SongListCopy& copy, const EditorView& v) {
+  const ColourScheme& c = Shell().colours;
+  const int list = MakeAttr(c.barBackground, c.barForeground);
+  const int bar = MakeAttr(c.barForeground, c.barBackground);
+  for (int line = 0; line < kListLines; ++line) {
+    const int song = v.first + line;
+    const bool onBar = line == v.barLine;
+    const bool blank = song > copy.count();
+    PrintAt(kListTop + line, 1, onBar ? bar : list, song <= copy.count() + 1 ? SongLine(copy.songs[song], blank)
+                                                                          : std::string(kListWidth, ' '));
+  }
+}
+
+int FirstFieldFor(const SongRecord& s) {
+  if (s.side != 0 && s.track != 0) return 3;
+  return s.side != 0 ? 2 : 1;
+}
+
+// The song form on the bar's song (or the blank line); true when stored.
+bool EditSong(SongListCopy& copy, int position) {
+  SongRecord edited = copy.songs[position];
+  const int window = OpenSongForm(edited);
+  if (window == 0) return false;
+  edited.formStatus = 1;
+  DrawForm();
+  GoToField(FirstFieldFor(edited));
+  SetEnterKeyMode(0);
+  ShowWindow(window, 0, 0, 11, 45);
+  bool stored = false;
+  int field = FirstFieldFor(edited);
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (ev == event::Esc) break;
+    if (ev == event::F1) ShowCurrentHelp();
+    if (ev == event::ObjectActivated || ev == event::FocusMoved) field = GetEvent(12);
+    if (edited.formStatus != -1) continue;
+    PressObject(field, 1);
+    edited.formStatus = 1;
+    if (!FieldIsFilled(edited.songTitle, sizeof edited.songTitle)) {
+      GoToField(3);
+      continue;
+    }
+    if (position == copy.count() + 1 && !CopyCanGrow(copy)) {
+      CollectionDialog("Database is full.");
+      break;
+    }
+    StoreEditedSong(copy, position, edited);
+    stored = true;
+    break;
+  }
+  CloseWindow(window);
+  SetEnterKeyMode(1);
+  return stored;
+}
+
+}  // namespace
+
+EditorView MoveEditorBar(EditorView v, int lines, int key) {
+  const bool fills = lines > kListLines;
+  const int lastFirst = std::max(1, lines - kListLines + 1);
+  switch (key) {
+    case key::Up:
+      if (v.barLine > 0) --v.barLine;
+      else if (v.first > 1) --v.first;
+      break;
+    case key::Down:
+      if (v.barSong() >= lines) break;
+      if (v.barLine < kListLines - 1) ++v.barLine;
+      else ++v.first;
+      break;
+    case key::PgUp:
+      v.first = std::max(1, v.first - kListLines);
+      break;
+    case key::PgDn:
+      if (fills) v.first = std::min(lastFirst, v.first + kListLines);
+      break;
+    case key::Home:
+      if (fills) v = EditorView{};
+      break;
+    case key::End:
+      if (v.barSong() == lines) break;
+      if (fills) v = EditorView{lastFirst, kListLines - 1};
+      else v = EditorView{1, lines - 1};
+      break;
+    default: break;
+  }
+  return v;
+}
+
+void EditSongList(int albumPosition) {
+  WriteCollectionStatus("Press bold letter to make slection.", 43);
+  const AudioRecord album = AlbumAt(albumPosition);
+  SongListCopy copy = CopyAlbumSongs(album.albumNumber);
+  SongEditorBuffer buffer{};
+  const int window = OpenFormWindow(9, &buffer, sizeof buffer, 5);
+  if (window == 0) return;
+  const int accent = MakeAttr(Shell().colours.barForeground, Shell().colours.barBackground);
+  PrintAt(1, 2, accent, DivisionWord(album));
+  buffer.formStatus = 1;
+  SetFieldActive(6, 0);
+  SetEnterKeyMode(1);
+  GoToField(1);
+  DrawForm();
+  ShowWindow(window, 0, 0, 22, 50);
+  EditorView view;
+  DrawList(copy, view);
+  for (;;) {
+    const int ev = GetEvent(0);
+    if (ev == event::Esc) PressObject(5, 2);
+    if (ev == event::F1) ShowCurrentHelp();
+    if (ev == event::WindowScrollUp) view = MoveEditorBar(view, copy.count() + 1, key::Up);
+    if (ev == event::WindowScrollDown) view = MoveEditorBar(view, copy.count() + 1, key::Down);
+    if (ev == event::OtherKey) {
+      const int k = GetEvent(1);
+      if (k == key::Enter) {
+        PressObject(2, 2);
+      } else if (k == 0) {
+        int row = 0, col = 0;
+        ReadUserAreaClick(row, col);
+        // A drawn line, or the blank one just below the last.
+        if (row >= 1 && row <= kListLines && view.first + row - 1 <= copy.count() + 1) view.barLine = row - 1;
+      } else {
+        view = MoveEditorBar(view, copy.count() + 1, k);
+      }
+    }
+    const int status = buffer.formStatus;
+    if (status > 0) {
+      DrawList(copy, view);
+      continue;
+    }
+    const int position = view.barSong();
+    const bool onSong = position <= copy.count();
+    if (status == -1) {
+      EditSong(copy, position);
+    } else if (status == -2 && onSong) {
+      if (CopyCanGrow(copy)) InsertBlankSong(copy, position);
+      else CollectionDialog("Database is full.");
+    } else if (status == -3 && onSong) {
+      DeleteSong(copy, position);
+    } else if (status == -4) {
+      break;
+    }
+    SelectWindow(window);
+    buffer.formStatus = 1;
+    DrawForm();
+    GoToField(1);
+    DrawList(copy, view);
+  }
+  CloseWindow(window);
+  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel", 46);
+  WriteBackSongs(copy);
+  SetEnterKeyMode(0);
+}
+
+}  // namespace tally

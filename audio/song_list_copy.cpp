@@ -1,0 +1,79 @@
+#include "audio/song_list_copy.h"
+
+#include <algorithm>
+
+#include "audio/audio_lists.h"
+
+namespace tally {
+
+SongListCopy CopyAlbumSongs(int albumNumber) {
+  const AudioLists& a = Audio();
+  SongListCopy c;
+  c.albumNumber = albumNumber;
+  const SongRange r = SongsOfAlbum(albumNumber);
+  c.firstPosition = r.first;
+  c.startCount = r.count;
+  c.songs.assign(1, BlankSong());
+  for (int i = 0; i < r.count; ++i) c.songs.push_back(a.songs[r.first + i]);
+  c.songs.push_back(BlankSong());
+  c.songs.back().side = c.songs.back().track = 0;
+  return c;
+}
+
+bool CopyCanGrow(const SongListCopy& copy) {
+  return Audio().songCount - copy.startCount + copy.count() < kSongCapacity;
+}
+
+void InsertBlankSong(SongListCopy& copy, int position) {
+  if (position < 1 || position > copy.count()) return;
+  const SongRecord under = copy.songs[position];
+  copy.songs.insert(copy.songs.begin() + position, under);
+  for (int i = position + 1; i <= copy.count(); ++i)
+    if (copy.songs[i].side == under.side) ++copy.songs[i].track;
+  SongRecord& blank = copy.songs[position];
+  const SongRecord empty = BlankSong();
+  std::copy(std::begin(empty.songTitle), std::end(empty.songTitle), blank.songTitle);
+  std::copy(std::begin(empty.time), std::end(empty.time), blank.time);
+}
+
+void DeleteSong(SongListCopy& copy, int position) {
+  if (position < 1 || position > copy.count()) return;
+  const int side = copy.songs[position].side;
+  copy.songs.erase(copy.songs.begin() + position);
+  for (int i = position; i <= copy.count(); ++i)
+    if (copy.songs[i].side == side) --copy.songs[i].track;
+}
+
+void StoreEditedSong(SongListCopy& copy, int position, SongRecord song) {
+  if (position < 1 || position > copy.count() + 1) return;
+  if (song.albumNumber == 0) song.albumNumber = static_cast<std::int16_t>(copy.albumNumber);
+  song.formStatus = 0;
+  const bool appended = position == copy.count() + 1;
+  copy.songs[position] = song;
+  if (appended) {
+    copy.songs.push_back(BlankSong());
+    copy.songs.back().side = copy.songs.back().track = 0;
+  }
+}
+
+void WriteBackSongs(const SongListCopy& copy) {
+  AudioLists& a = Audio();
+  const int start = copy.startCount;
+  const int count = copy.count();
+  const int kept = std::min(start, count);
+  for (int i = 0; i < kept; ++i) a.songs[copy.firstPosition + i] = copy.songs[i + 1];
+  if (count > start) {
+    // The editor refuses growth past the capacity; this only guards the list.
+    for (int i = kept; i < count && a.songCount < kSongCapacity; ++i) a.songs[++a.songCount] = copy.songs[i + 1];
+  } else if (count < start) {
+    auto from = a.songs.begin() + copy.firstPosition + kept;
+    auto to = a.songs.begin() + copy.firstPosition + start;
+    auto end = a.songs.begin() + a.songCount + 1;
+    std::move(to, end, from);
+    a.songCount -= start - count;
+    std::fill(a.songs.begin() + a.songCount + 1, end, SongRecord{});
+  }
+  SortSongList();
+}
+
+}  // namespace tally
