@@ -32,7 +32,7 @@ bool AlbumSortsBefore(const AudioRecord& a, const AudioRecord& b, int key) {
   return RecordComesBefore(&a, &b, AudioSortKeyFields(key));
 }
 
-void SortAlbums(int key) { SortRecordTable(Audio().albums, AudioSortKeyFields(key)); }
+void SortAlbums(int key) { SortRecordTable(AudioLists().albums, AudioSortKeyFields(key)); }
 
 bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key) {
   switch (key) {

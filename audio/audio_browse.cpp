@@ -65,13 +65,13 @@ void Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
 
 void BrowseAlbums() {
   const int notice = ShowPreparing();
-  Finish(notice, Audio().albums, {kAlbumHeadings, kAlbumColumns, kBrowseStatus, 47});
+  Finish(notice, AudioLists().albums, {kAlbumHeadings, kAlbumColumns, kBrowseStatus, 47});
 }
 
 // The song list itself keeps its album order: the rows are a copy.
 void BrowseSongs() {
   const int notice = ShowPreparing();
-  const AudioLists& a = Audio();
+  const AudioListsState& a = AudioLists();
   std::unordered_map<int, int> byNumber;
   for (int i = AlbumCount(); i >= 1; --i) byNumber[AlbumAt(i).albumNumber] = i;
   std::vector<SongRow> rows(static_cast<std::size_t>(a.songCount));

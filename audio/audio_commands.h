@@ -3,12 +3,12 @@
 // form's way back after a nested screen.
 namespace tally {
 
-struct AudioScreen {
+struct AudioScreenState {
   int formWindow = 0;
   int field = 1;  // the focused object of the album form
 };
 
-AudioScreen& AudioScreenState();
+AudioScreenState& AudioScreen();
 
 // Makes `position` current and shows it in the form; the cursor to field 1
 // unless `cursor` is false.

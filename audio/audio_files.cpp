@@ -65,7 +65,7 @@ std::vector<char> AlbumImage() {
 
 // Songs with no album are not kept.
 std::vector<char> SongImage() {
-  const AudioLists& a = Audio();
+  const AudioListsState& a = AudioLists();
   std::vector<char> bytes;
   bytes.reserve(a.songCount * sizeof(SongRecord));
   for (int i = 1; i <= a.songCount; ++i) {
@@ -102,7 +102,7 @@ AudioLoad LoadAudioFiles() {
   const std::uint64_t songs = RecordsIn(FileLength(kSongFileName), sizeof(SongRecord));
   ClearAudioLists();
   if (albums > kAlbumCapacity || songs > kSongCapacity) return AudioLoad::TooManyRecords;
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   ReadRecords(kAlbumFileName, &AlbumAt(0), albums);
   ReadRecords(kSongFileName, a.songs.data(), songs);
   a.albums.count = static_cast<int>(albums);

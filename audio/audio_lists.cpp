@@ -7,17 +7,17 @@
 
 namespace tally {
 
-AudioLists& Audio() {
-  static AudioLists lists;
+AudioListsState& AudioLists() {
+  static AudioListsState lists;
   return lists;
 }
 
-AudioRecord& AlbumAt(int position) { return SlotAs<AudioRecord>(Audio().albums, position); }
-AudioRecord& AlbumForm() { return FormAs<AudioRecord>(Audio().albums); }
-int AlbumCount() { return Audio().albums.count; }
+AudioRecord& AlbumAt(int position) { return SlotAs<AudioRecord>(AudioLists().albums, position); }
+AudioRecord& AlbumForm() { return FormAs<AudioRecord>(AudioLists().albums); }
+int AlbumCount() { return AudioLists().albums.count; }
 
 void ClearAudioLists() {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   // The form stays bound to the table's buffer: cleared, never reallocated.
   a.albums.slots.assign(static_cast<std::size_t>(kAlbumCapacity + 1) * sizeof(AudioRecord), 0);
   a.albums.count = 0;
@@ -36,7 +36,7 @@ SongRecord BlankSong() {
 }
 
 bool AssignAlbumNumber(AudioRecord& form, int position) {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   if (a.highestAlbumNumber >= kHighestAlbumNumber) return false;
   ++a.highestAlbumNumber;
   form.albumNumber = static_cast<std::int16_t>(a.highestAlbumNumber);
@@ -45,14 +45,14 @@ bool AssignAlbumNumber(AudioRecord& form, int position) {
 }
 
 void TakeBackAlbumNumber(AudioRecord& form, int position) {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   if (form.albumNumber == a.highestAlbumNumber && a.highestAlbumNumber > 0) --a.highestAlbumNumber;
   form.albumNumber = 0;
   if (position >= 1 && position <= a.albums.count) AlbumAt(position).albumNumber = 0;
 }
 
 void DeleteCurrentAlbum() {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   const int pos = a.albums.current;
   if (pos < 1 || pos > a.albums.count) {
     LoadSlotIntoForm(a.albums, pos);
@@ -80,7 +80,7 @@ bool SongSortsBefore(const SongRecord& a, const SongRecord& b) {
 // one that has a larger song before it, are never swapped by it, so the
 // result is the whole sort's, order of equal songs included.
 void SortSongList() {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   std::vector<SongRecord>& s = a.songs;
   const int n = a.songCount;
   if (n < 2) return;
@@ -118,7 +118,7 @@ void SortSongList() {
 }
 
 SongRange SongsOfAlbum(int albumNumber) {
-  const AudioLists& a = Audio();
+  const AudioListsState& a = AudioLists();
   SongRange r;
   if (albumNumber == 0) return r;
   for (int i = 1; i <= a.songCount; ++i) {

@@ -14,7 +14,7 @@ inline constexpr int kAlbumCapacity = 200;
 inline constexpr int kSongCapacity = 3000;
 inline constexpr int kHighestAlbumNumber = 32767;
 
-struct AudioLists {
+struct AudioListsState {
   // Slots 1..200, count and current (the album the form shows), and the
   // album form's buffer.
   RecordTable albums = CreateRecordTable(sizeof(AudioRecord), kAlbumCapacity);
@@ -26,7 +26,7 @@ struct AudioLists {
   int highestAlbumNumber = 0;
 };
 
-AudioLists& Audio();
+AudioListsState& AudioLists();
 AudioRecord& AlbumAt(int position);
 AudioRecord& AlbumForm();
 int AlbumCount();

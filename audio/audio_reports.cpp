@@ -75,7 +75,7 @@ void WriteAudioFullReport(int copies, bool withSongs) {
         };
         const SongRange songs = SongsOfAlbum(album.albumNumber);
         for (int s = songs.first; s < songs.first + songs.count; ++s) {
-          const SongRecord& song = Audio().songs[s];
+          const SongRecord& song = AudioLists().songs[s];
           const std::string item = SongItem(song);
           if (song.side > side) {
             flush();
@@ -155,9 +155,9 @@ void WriteAudioSongList(int copies) {
   };
   const std::unordered_map<int, int> byNumber = AlbumsByNumber();
   std::vector<Entry> entries;
-  entries.reserve(static_cast<std::size_t>(Audio().songCount));
-  for (int s = 1; s <= Audio().songCount; ++s) {
-    const SongRecord& song = Audio().songs[s];
+  entries.reserve(static_cast<std::size_t>(AudioLists().songCount));
+  for (int s = 1; s <= AudioLists().songCount; ++s) {
+    const SongRecord& song = AudioLists().songs[s];
     const auto found = byNumber.find(song.albumNumber);
     entries.push_back({StoredText(song.songTitle, sizeof song.songTitle, 25), found == byNumber.end() ? 0 : found->second});
   }

@@ -30,7 +30,7 @@ constexpr int kLastField = 37;
 
 bool FormHasTitle() { return FieldIsFilled(AlbumForm().title, sizeof AlbumForm().title); }
 
-void ShowFormWindow() { ShowWindow(AudioScreenState().formWindow, 0, 0, 22, 72); }
+void ShowFormWindow() { ShowWindow(AudioScreen().formWindow, 0, 0, 22, 72); }
 
 // Resume point: what follows the loading on entry.
 void ResumeAudioFile() {
@@ -45,7 +45,7 @@ void NextAlbum() {
     return;
   }
   StoreFormAlbum();
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   if (a.albums.current >= kAlbumCapacity) {
     CollectionDialog(kFull);
     GoToField(1);
@@ -58,14 +58,14 @@ void DeleteAlbum() {
   WriteCollectionStatus("", 47);
   if (CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
     DeleteCurrentAlbum();
-    ShowAlbumAt(Audio().albums.current);
+    ShowAlbumAt(AudioLists().albums.current);
   }
   WriteCollectionStatus(kStatus, 46);
 }
 
 // The album's songs: the editor when it has a number, else song entry.
 void AcceptAlbum() {
-  AudioScreen& s = AudioScreenState();
+  AudioScreenState& s = AudioScreen();
   PressObject(s.field, 1);
   if (!FormHasTitle()) {
     GoToField(1);
@@ -73,12 +73,12 @@ void AcceptAlbum() {
     StoreFormAlbum();
     DisableMenuBar();
     HideWindow(s.formWindow);
-    EditSongList(Audio().albums.current);
+    EditSongList(AudioLists().albums.current);
     ShowFormWindow();
     SelectWindow(s.formWindow);
     GoToField(1);
   } else {
-    AudioLists& a = Audio();
+    AudioListsState& a = AudioLists();
     const int position = a.albums.current;
     AudioRecord& form = AlbumForm();
     if (!AssignAlbumNumber(form, position)) {
@@ -99,7 +99,7 @@ void AcceptAlbum() {
 }
 
 void ListSongs() {
-  AudioScreen& s = AudioScreenState();
+  AudioScreenState& s = AudioScreen();
   PressObject(s.field, 1);
   if (!FormHasTitle()) {
     GoToField(1);
@@ -107,7 +107,7 @@ void ListSongs() {
   }
   // Stored as every command stores it, so a new album is counted.
   StoreFormAlbum();
-  if (Audio().songCount == 0) {
+  if (AudioLists().songCount == 0) {
     CollectionDialog("Tracks not listed.");
     return;
   }
@@ -118,7 +118,7 @@ void ListSongs() {
 
 void AfterPrinting() {
   EnableMenuBar();
-  SelectWindow(AudioScreenState().formWindow);
+  SelectWindow(AudioScreen().formWindow);
   SetIdleTimer(18);
   WriteCollectionStatus(kStatus, 46);
 }
@@ -147,15 +147,15 @@ bool RunMenuCommand(int choice) {
     case 204: ChooseAudioSortKey(); break;
     case 301:
       BrowseAlbums();
-      SelectWindow(AudioScreenState().formWindow);
+      SelectWindow(AudioScreen().formWindow);
       break;
     case 302:
       BrowseSongs();
-      SelectWindow(AudioScreenState().formWindow);
+      SelectWindow(AudioScreen().formWindow);
       break;
     case 304:
       ShowAudioReportOnScreen();
-      SelectWindow(AudioScreenState().formWindow);
+      SelectWindow(AudioScreen().formWindow);
       WriteCollectionStatus(kStatus, 46);
       break;
     case 401: Print(PrintAudioTitleList); break;
@@ -174,7 +174,7 @@ bool RunMenuCommand(int choice) {
 
 // One event of the command loop; true when the user leaves.
 bool AudioPass() {
-  AudioScreen& s = AudioScreenState();
+  AudioScreenState& s = AudioScreen();
   const int ev = GetEvent(0);
   if (TerminationRequested()) {
     try {
@@ -200,9 +200,9 @@ bool AudioPass() {
       if (GetEvent(19) == 1) ShowHelpScreen(16);
       break;
     case event::PgUp:
-      if (Audio().albums.current > 1) {
+      if (AudioLists().albums.current > 1) {
         StoreFormAlbum();
-        ShowAlbumAt(Audio().albums.current - 1);
+        ShowAlbumAt(AudioLists().albums.current - 1);
       }
       break;
     case event::PgDn: NextAlbum(); break;
@@ -215,29 +215,29 @@ bool AudioPass() {
 
 }  // namespace
 
-AudioScreen& AudioScreenState() {
-  static AudioScreen screen;
+AudioScreenState& AudioScreen() {
+  static AudioScreenState screen;
   return screen;
 }
 
 void StoreFormAlbum() {
   if (!FormHasTitle()) return;
   AlbumForm().formStatus = 1;
-  StoreForm(Audio().albums);
+  StoreForm(AudioLists().albums);
 }
 
 void ShowAlbumAt(int position, bool cursor) {
-  LoadSlotIntoForm(Audio().albums, position);
+  LoadSlotIntoForm(AudioLists().albums, position);
   AlbumForm().formStatus = 1;
   DrawForm();
   if (cursor) GoToField(1);
 }
 
 void ReturnToAlbumForm() {
-  const AudioScreen& s = AudioScreenState();
+  const AudioScreenState& s = AudioScreen();
   ShowFormWindow();
   SelectWindow(s.formWindow);
-  ShowAlbumAt(Audio().albums.current);
+  ShowAlbumAt(AudioLists().albums.current);
 }
 
 void RunAudioFile() {
@@ -246,8 +246,8 @@ void RunAudioFile() {
   LoadMenu("TALLY.API", 1, 0);
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(1, 0);
-  AudioScreen& s = AudioScreenState();
-  s = AudioScreen{};
+  AudioScreenState& s = AudioScreen();
+  s = AudioScreenState{};
   AudioLoad load = AudioLoad::TooManyRecords;
   bool read = false;
   try {
@@ -263,7 +263,7 @@ void RunAudioFile() {
     return;
   }
   LoadAudioLists();
-  s.formWindow = OpenFormWindow(3, Audio().albums.form.data(), sizeof(AudioRecord), 1);
+  s.formWindow = OpenFormWindow(3, AudioLists().albums.form.data(), sizeof(AudioRecord), 1);
   if (s.formWindow == 0) {
     ClearAudioLists();
     ClearMenus(0);

@@ -13,8 +13,8 @@ constexpr FieldRef kAlbumSearchFields[] = {
 
 }  // namespace
 
-AudioSearch& AudioSearchState() {
-  static AudioSearch s;
+AudioSearchState& AudioSearch() {
+  static AudioSearchState s;
   return s;
 }
 
@@ -25,15 +25,15 @@ std::string_view SearchWord(const SearchText& form) {
 }
 
 bool FindAlbum(std::string_view text) {
-  AudioSearch& s = AudioSearchState();
-  const int found = FindText(Audio().albums, kAlbumSearchFields, text, s.albumPosition);
+  AudioSearchState& s = AudioSearch();
+  const int found = FindText(AudioLists().albums, kAlbumSearchFields, text, s.albumPosition);
   s.albumPosition = found != 0 ? found : AlbumCount() + 1;
   return found != 0;
 }
 
 int FindSong(std::string_view text) {
-  AudioSearch& s = AudioSearchState();
-  const AudioLists& a = Audio();
+  AudioSearchState& s = AudioSearch();
+  const AudioListsState& a = AudioLists();
   for (int i = s.songPosition < 1 ? 1 : s.songPosition; i <= a.songCount; ++i) {
     const SongRecord& song = a.songs[i];
     if (!FieldBeginsWith(song.songTitle, sizeof song.songTitle, text)) continue;
@@ -47,7 +47,7 @@ int FindSong(std::string_view text) {
 }
 
 int FindNextMatch(std::string_view text) {
-  AudioSearch& s = AudioSearchState();
+  AudioSearchState& s = AudioSearch();
   s.endedOnAlbum = s.endedOnSong = false;
   if (FindAlbum(text)) {
     s.endedOnAlbum = true;
@@ -61,7 +61,7 @@ int FindNextMatch(std::string_view text) {
 }
 
 void StepPastLastMatch() {
-  AudioSearch& s = AudioSearchState();
+  AudioSearchState& s = AudioSearch();
   if (s.endedOnAlbum) {
     ++s.albumPosition;
   } else if (s.endedOnSong) {

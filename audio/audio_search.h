@@ -8,14 +8,14 @@
 namespace tally {
 
 // The text is the collections' shared one (SharedSearchText).
-struct AudioSearch {
+struct AudioSearchState {
   int albumPosition = 1;
   int songPosition = 1;
   bool endedOnAlbum = false;
   bool endedOnSong = false;
 };
 
-AudioSearch& AudioSearchState();
+AudioSearchState& AudioSearch();
 
 // The album position of the next match, 0 when none; sets exactly one of
 // the flags on a match and clears both on a failure.

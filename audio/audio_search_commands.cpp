@@ -28,7 +28,7 @@ void CloseDialog(int& dialog) {
 // The search itself, the dialog (0 for search again) closed when it ends.
 void FindAndShow(int dialog) {
   const std::string_view word = SearchWord(SharedSearchText());
-  const AudioScreen& screen = AudioScreenState();
+  const AudioScreenState& screen = AudioScreen();
   if (!word.empty()) {
     const int album = FindNextMatch(word);
     if (album != 0) {
@@ -44,7 +44,7 @@ void FindAndShow(int dialog) {
   SelectWindow(screen.formWindow);
   EnableMenuBar();
   WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next", 47);
-  if (AudioSearchState().endedOnSong) {
+  if (AudioSearch().endedOnSong) {
     HideWindow(screen.formWindow);
     ShowSongList();
     ReturnToAlbumForm();
@@ -55,8 +55,8 @@ void FindAndShow(int dialog) {
 
 void SearchAudio() {
   WriteCollectionStatus("Enter text string to search for", 47);
-  AudioSearch& s = AudioSearchState();
-  s = AudioSearch{};
+  AudioSearchState& s = AudioSearch();
+  s = AudioSearchState{};
   SearchText& text = SharedSearchText();
   int dialog = OpenFormWindow(7, &text, sizeof text, 4);
   if (dialog == 0) return;
@@ -82,7 +82,7 @@ void SearchAudio() {
   }
   text.formStatus = 1;
   CloseDialog(dialog);
-  SelectWindow(AudioScreenState().formWindow);
+  SelectWindow(AudioScreen().formWindow);
   EnableMenuBar();
   WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next", 47);
 }
@@ -115,14 +115,14 @@ void ChooseAudioSortKey() {
     CloseWindow(dialog);
     if (choice.formStatus == -1) {
       key = ValidAudioSortKey(choice.sortKey);
-      SortWithNotice(Audio().albums, AudioSortKeyFields(key), 7);
+      SortWithNotice(AudioLists().albums, AudioSortKeyFields(key), 7);
     } else if (choice.formStatus == -2) {
       key = ValidAudioSortKey(choice.sortKey);
     }
   }
   Shell().audioSortKey = key;
   EnableMenuBar();
-  SelectWindow(AudioScreenState().formWindow);
+  SelectWindow(AudioScreen().formWindow);
   ShowAlbumAt(1);
   WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next", 46);
 }

@@ -69,7 +69,7 @@ int OpenSongForm(SongRecord& song) {
 }
 
 SongEntry EnterSongs(const AudioRecord& album) {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   if (a.songCount >= kSongCapacity) {
     CollectionDialog("Database is full.");
     return SongEntry::ListFull;

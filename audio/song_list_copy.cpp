@@ -7,7 +7,7 @@
 namespace tally {
 
 SongListCopy CopyAlbumSongs(int albumNumber) {
-  const AudioLists& a = Audio();
+  const AudioListsState& a = AudioLists();
   SongListCopy c;
   c.albumNumber = albumNumber;
   const SongRange r = SongsOfAlbum(albumNumber);
@@ -21,7 +21,7 @@ SongListCopy CopyAlbumSongs(int albumNumber) {
 }
 
 bool CopyCanGrow(const SongListCopy& copy) {
-  return Audio().songCount - copy.startCount + copy.count() < kSongCapacity;
+  return AudioLists().songCount - copy.startCount + copy.count() < kSongCapacity;
 }
 
 void InsertBlankSong(SongListCopy& copy, int position) {
@@ -57,7 +57,7 @@ void StoreEditedSong(SongListCopy& copy, int position, SongRecord song) {
 }
 
 void WriteBackSongs(const SongListCopy& copy) {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   const int start = copy.startCount;
   const int count = copy.count();
   const int kept = std::min(start, count);

@@ -31,7 +31,7 @@ std::vector<DisplayLine> SongListLines(const AudioRecord& album) {
   std::vector<DisplayLine> lines;
   const std::string word = DivisionWord(album);
   const SongRange range = SongsOfAlbum(album.albumNumber);
-  const std::vector<SongRecord>& songs = Audio().songs;
+  const std::vector<SongRecord>& songs = AudioLists().songs;
   int side = 1;
   PlayTime sideTime, total;
   auto closeSide = [&] {
@@ -89,7 +89,7 @@ void DrawSongLines(SongListView& v) {
 }
 
 void ShowAlbumPanel(SongListView& v) {
-  const AudioRecord& a = AlbumAt(Audio().albums.current);
+  const AudioRecord& a = AlbumAt(AudioLists().albums.current);
   const ColourScheme& c = Shell().colours;
   const int accent = MakeAttr(c.accentForeground, c.barForeground);
   const std::string pad(7, ' ');
@@ -118,7 +118,7 @@ void ShowAlbumPanel(SongListView& v) {
 }  // namespace
 
 void ShowSongList() {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   if (a.albums.current < 1 || a.albums.current > a.albums.count) return;
   WriteCollectionStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47);
   DisableMenuBar();

@@ -48,32 +48,27 @@ const ReportRules kReportRules{"INVTRY", 99, ".RPT", ".RPT", true, true, kPrinti
 
 const char* const kStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
 
-struct InventoryScreen {
+struct InventoryScreenState {
   RecordTable table;
   int formWindow = 0;
   int previousObject = 1;
+  SearchState search;  // kept for the whole run, like the shared search text
 };
 
-InventoryScreen& Screen() {
-  static InventoryScreen screen;
+InventoryScreenState& InventoryScreen() {
+  static InventoryScreenState screen;
   return screen;
-}
-
-// Kept for the whole run, like the shared search text.
-SearchState& Search() {
-  static SearchState state;
-  return state;
 }
 
 void ShowForm(int field) {
   DrawForm();
   GoToField(field);
-  Screen().previousObject = field;
+  InventoryScreen().previousObject = field;
 }
 
 // Next and Add; a full table leaves the cursor where it was.
 void Step(EditResult (*edit)(RecordTable&)) {
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   const int where = FocusedObject(s.formWindow);
   const EditResult r = edit(s.table);
   if (r.outcome == EditOutcome::Full) {
@@ -87,20 +82,20 @@ void Step(EditResult (*edit)(RecordTable&)) {
 void Next() { Step(NextInventoryRecord); }
 
 void Previous() {
-  if (PreviousInventoryRecord(Screen().table).outcome == EditOutcome::Moved) ShowForm(1);
+  if (PreviousInventoryRecord(InventoryScreen().table).outcome == EditOutcome::Moved) ShowForm(1);
 }
 
 void Delete() {
   WriteCollectionStatus("", 48);
   if (CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
-    DeleteCurrentRecord(Screen().table);
+    DeleteCurrentRecord(InventoryScreen().table);
     ShowForm(1);
   }
   WriteCollectionStatus(kStatus, 46);
 }
 
 void Sort() {
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   ShellState& shell = Shell();
   WriteCollectionStatus("Use \x18\x19 keys or mouse to select sort option", 47);
   if (const int key = RunSortKeyDialog(kSortDialog, ValidInventoryKey(shell.inventorySortKey))) {
@@ -116,27 +111,27 @@ void Sort() {
 
 void Browse() {
   DisableMenuBar();
-  RunBrowseList(Screen().table, kBrowse);
+  RunBrowseList(InventoryScreen().table, kBrowse);
   ShowMouse();
   EnableMenuBar();
-  SelectWindow(Screen().formWindow);
+  SelectWindow(InventoryScreen().formWindow);
   WriteCollectionStatus(kStatus, 46);
 }
 
 void Print(const ReportRules& rules, bool list) {
-  const RecordTable& t = Screen().table;
+  const RecordTable& t = InventoryScreen().table;
   const int key = ValidInventoryKey(Shell().inventorySortKey);
   RunReport(rules, [&](int copies) {
     if (list) WriteInventoryList(t, copies, key);
     else WriteInventoryReport(t, copies, key);
   });
-  SelectWindow(Screen().formWindow);
+  SelectWindow(InventoryScreen().formWindow);
   WriteCollectionStatus(kStatus, 46);
   SetIdleTimer(18);
 }
 
 void ReleaseScreen() {
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   if (s.formWindow != 0 && WindowExists(s.formWindow)) CloseWindow(s.formWindow);
   s.formWindow = 0;
   ReleaseRecordTable(s.table);
@@ -145,9 +140,9 @@ void ReleaseScreen() {
 
 // True when the screen is left: saved, or the user went on without it.
 bool Leave() {
-  switch (SaveRecordTable(Screen().table, kFile)) {
+  switch (SaveRecordTable(InventoryScreen().table, kFile)) {
     case SaveResult::StayOnScreen:
-      SelectWindow(Screen().formWindow);
+      SelectWindow(InventoryScreen().formWindow);
       WriteCollectionStatus(kStatus, 46);
       return false;
     case SaveResult::Saved:
@@ -160,22 +155,22 @@ bool Leave() {
 
 // A hang-up or termination: saved as leaving would, with no dialog.
 [[noreturn]] void SaveAndEnd() {
-  StoreInventoryForm(Screen().table);
-  SaveRecordTableQuietly(Screen().table, kFile);
+  StoreInventoryForm(InventoryScreen().table);
+  SaveRecordTableQuietly(InventoryScreen().table, kFile);
   ReleaseScreen();
   EndOnTermination();
 }
 
 // Menu values; true when the user left.
 bool RunCommand(int value) {
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   switch (value) {
     case 101:
-      RunSearchCommand(s.table, s.formWindow, Search(), kInventorySearchFields);
+      RunSearchCommand(s.table, s.formWindow, s.search, kInventorySearchFields);
       WriteCollectionStatus(kStatus, 47);
       break;
     case 102:
-      RunSearchAgainCommand(s.table, s.formWindow, Search(), kInventorySearchFields);
+      RunSearchAgainCommand(s.table, s.formWindow, s.search, kInventorySearchFields);
       WriteCollectionStatus(kStatus, 47);
       break;
     case 201: Step(AddInventoryRecord); break;
@@ -197,7 +192,7 @@ bool RunCommand(int value) {
 
 // From the resume point until the user leaves.
 bool InventoryPass() {
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   SelectWindow(s.formWindow);
   EnableMenuBar();
   WriteCollectionStatus(kStatus, 46);
@@ -240,13 +235,13 @@ void RunHomeInventory() {
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(3, 0);
   LoadInventoryLists();
-  if (!LoadTableForScreen(Screen().table, sizeof(InventoryRecord), kInventoryCapacity, kFile,
+  if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kFile,
                           area::HomeInventory)) {
     ClearMenus(0);
     return;
   }
 
-  InventoryScreen& s = Screen();
+  InventoryScreenState& s = InventoryScreen();
   shell.inventorySortKey = ValidInventoryKey(shell.inventorySortKey);
   if (shell.inventorySortKey == 0) {
     shell.inventorySortKey = 1;

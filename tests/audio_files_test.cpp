@@ -54,7 +54,7 @@ class AudioFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearAudioLists();
-    Audio().highestAlbumNumber = 0;  // a fresh run
+    AudioLists().highestAlbumNumber = 0;  // a fresh run
   }
   void TearDown() override { ClearFaults(); }
   // Five albums: Bravo and Echo have songs, Echo's last in the file and with
@@ -77,7 +77,7 @@ class AudioFiles : public ::testing::Test {
 TEST_F(AudioFiles, NeitherFilePresentCreatesBothEmpty) {
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
   EXPECT_EQ(AlbumCount(), 0);
-  EXPECT_EQ(Audio().songCount, 0);
+  EXPECT_EQ(AudioLists().songCount, 0);
   EXPECT_EQ(dir.read(kAlbumFileName), "");
   EXPECT_EQ(dir.read(kSongFileName), "");
 }
@@ -93,7 +93,7 @@ TEST_F(AudioFiles, RecordCountsRoundToTheNearestRecord) {
     dir.write(kSongFileName, std::string(c.songBytes, 's'));
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     EXPECT_EQ(AlbumCount(), c.albums) << c.albumBytes;
-    EXPECT_EQ(Audio().songCount, c.songs) << c.songBytes;
+    EXPECT_EQ(AudioLists().songCount, c.songs) << c.songBytes;
     // A short last record reads as far as the file goes.
     if (c.albums == 2 && c.albumBytes < 256) {
       EXPECT_EQ(AlbumAt(2).title[0], 'a');
@@ -133,7 +133,7 @@ TEST_F(AudioFiles, DeletingThreeOfFiveAlbumsRewritesTheSongFileOnlyWhenSongsGo) 
     const ino_t songFile = Inode(kSongFileName);
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     for (int position : c.deleted) {
-      Audio().albums.current = position;
+      AudioLists().albums.current = position;
       DeleteCurrentAlbum();
     }
     EXPECT_EQ(AlbumCount(), 2);
@@ -143,7 +143,7 @@ TEST_F(AudioFiles, DeletingThreeOfFiveAlbumsRewritesTheSongFileOnlyWhenSongsGo) 
     EXPECT_TRUE(NoTemporaryLeft());
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     std::vector<int> numbers;
-    for (int i = 1; i <= Audio().songCount; ++i) numbers.push_back(Audio().songs[i].albumNumber);
+    for (int i = 1; i <= AudioLists().songCount; ++i) numbers.push_back(AudioLists().songs[i].albumNumber);
     EXPECT_EQ(numbers, c.remainingSongAlbums);
   }
 }
@@ -151,15 +151,15 @@ TEST_F(AudioFiles, DeletingThreeOfFiveAlbumsRewritesTheSongFileOnlyWhenSongsGo) 
 TEST_F(AudioFiles, DeletedSongsNeverReturnWithTheirAlbumNumber) {
   WriteFiveAlbums();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-  EXPECT_EQ(Audio().highestAlbumNumber, 5);
-  Audio().albums.current = 5;  // Echo, whose songs are the last of the file
+  EXPECT_EQ(AudioLists().highestAlbumNumber, 5);
+  AudioLists().albums.current = 5;  // Echo, whose songs are the last of the file
   DeleteCurrentAlbum();
   ASSERT_TRUE(SaveAudioFiles());
   EXPECT_EQ(dir.read(kSongFileName), Bytes(std::vector<SongRecord>(songs.begin(), songs.begin() + 2)));
 
-  Audio().highestAlbumNumber = 0;  // a restart
+  AudioLists().highestAlbumNumber = 0;  // a restart
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-  EXPECT_EQ(Audio().highestAlbumNumber, 4);
+  EXPECT_EQ(AudioLists().highestAlbumNumber, 4);
   AudioRecord form = Album("Foxtrot", 0);
   ASSERT_TRUE(AssignAlbumNumber(form, 5));
   EXPECT_EQ(form.albumNumber, 5);
@@ -169,7 +169,7 @@ TEST_F(AudioFiles, DeletedSongsNeverReturnWithTheirAlbumNumber) {
 TEST_F(AudioFiles, AlbumNumbersAreGivenAndTakenBack) {
   WriteFiveAlbums();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   AlbumAt(6) = Album("New", 0);
   a.albums.count = 6;
   AudioRecord form = AlbumAt(6);
@@ -198,17 +198,17 @@ TEST_F(AudioFiles, DeleteOnTheNewAlbumPositionChangesNothing) {
   for (bool stored : {false, true}) {
     if (stored) WriteFiveAlbums();
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-    const int albums = AlbumCount(), songCount = Audio().songCount;
-    Audio().albums.current = albums + 1;
+    const int albums = AlbumCount(), songCount = AudioLists().songCount;
+    AudioLists().albums.current = albums + 1;
     DeleteCurrentAlbum();
     EXPECT_EQ(AlbumCount(), albums);
-    EXPECT_EQ(Audio().songCount, songCount);
+    EXPECT_EQ(AudioLists().songCount, songCount);
   }
 }
 
 TEST_F(AudioFiles, SongsWithoutAnAlbumAreNotSaved) {
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   AlbumAt(1) = Album("One", 1);
   a.albums.count = 1;
   a.songs[1] = Song(0, 1, 1);
@@ -236,7 +236,7 @@ TEST_F(AudioFiles, AFailedSaveKeepsBothOldFiles) {
     WriteFiveAlbums();
     const std::string oldAlbums = dir.read(kAlbumFileName), oldSongs = dir.read(kSongFileName);
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-    Audio().albums.current = 5;
+    AudioLists().albums.current = 5;
     DeleteCurrentAlbum();  // both files change
     InjectFault(c.operation, c.name, c.code);
     EXPECT_EQ(FailureCode([] { SaveAudioFiles(); }), c.code) << c.operation << " " << c.name;
@@ -258,14 +258,14 @@ TEST_F(AudioFiles, AFailedSaveKeepsBothOldFiles) {
 TEST_F(AudioFiles, AFailureBetweenTheRenamesIsCompletedByTheNextLoad) {
   WriteFiveAlbums();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-  Audio().albums.current = 5;
+  AudioLists().albums.current = 5;
   DeleteCurrentAlbum();
   InjectFault("rename", kAlbumTempName, code::PermissionDenied);
   EXPECT_EQ(FailureCode([] { SaveAudioFiles(); }), code::PermissionDenied);
   ClearFaults();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
   EXPECT_EQ(AlbumCount(), 4);
-  EXPECT_EQ(Audio().songCount, 2);
+  EXPECT_EQ(AudioLists().songCount, 2);
   EXPECT_TRUE(NoTemporaryLeft());
 }
 
@@ -289,7 +289,7 @@ TEST_F(AudioFiles, AnInterruptedSaveIsUndoneOrCompleted) {
     if (c.marker) dir.write(kSaveMarkerName, "");
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded) << c.what;
     EXPECT_EQ(AlbumCount(), c.expectNew ? 2 : 1) << c.what;
-    EXPECT_EQ(Audio().songCount, c.expectNew ? 2 : 1) << c.what;
+    EXPECT_EQ(AudioLists().songCount, c.expectNew ? 2 : 1) << c.what;
     EXPECT_TRUE(NoTemporaryLeft()) << c.what;
   }
 }
@@ -305,7 +305,7 @@ TEST_F(AudioFiles, TheSongOrderSortIsTheExchangeSortToTheLastSwap) {
   std::mt19937 random(12);
   for (int round = 0; round < 300; ++round) {
     const int n = 1 + static_cast<int>(random() % 40);
-    AudioLists& a = Audio();
+    AudioListsState& a = AudioLists();
     a.songCount = n;
     // Mostly ordered lists with one disturbed stretch, duplicates included;
     // the titles tell equal songs apart.

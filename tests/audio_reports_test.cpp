@@ -38,7 +38,7 @@ struct AlbumSpec {
 };
 
 void AddAlbum(const AlbumSpec& s) {
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   AudioRecord& r = AlbumAt(++a.albums.count);
   r = AudioRecord{};
   Put(r.title, sizeof r.title, s.title);
@@ -55,7 +55,7 @@ void AddAlbum(const AlbumSpec& s) {
 }
 
 void AddSong(int album, int side, int track, const char* title) {
-  SongRecord& s = Audio().songs[++Audio().songCount];
+  SongRecord& s = AudioLists().songs[++AudioLists().songCount];
   s = BlankSong();
   s.albumNumber = static_cast<std::int16_t>(album);
   s.side = static_cast<std::int16_t>(side);

@@ -96,7 +96,7 @@ class AudioScreenTest : public testing::HeadlessKit {
     Shell().audioSortKey = 1;
     ArmErrorHandler();
     ClearAudioLists();
-    Audio().highestAlbumNumber = 0;
+    AudioLists().highestAlbumNumber = 0;
     SharedSearchText() = SearchText{};
   }
   void TearDown() override {
@@ -153,7 +153,7 @@ TEST_F(AudioScreenTest, AnAlbumWithoutDiscsGetsNoSongsAndGivesItsNumberBack) {
   Leave();
   RunAudioFile();
   EXPECT_EQ(SavedAlbums()[0].albumNumber, 0);
-  EXPECT_EQ(Audio().highestAlbumNumber, 7);
+  EXPECT_EQ(AudioLists().highestAlbumNumber, 7);
 }
 
 TEST_F(AudioScreenTest, AMultipleAlbumAsksForOneToTwentyDiscs) {
@@ -190,8 +190,8 @@ TEST_F(AudioScreenTest, SongEntryStopsAtTheCapacityWithWhatItStored) {
   bool shown = false;
   for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("Database is full.") != std::string::npos;
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Audio().songCount, kSongCapacity);
-  EXPECT_EQ(Title(Audio().songs[kSongCapacity]), "Fits");
+  EXPECT_EQ(AudioLists().songCount, kSongCapacity);
+  EXPECT_EQ(Title(AudioLists().songs[kSongCapacity]), "Fits");
 }
 
 TEST_F(AudioScreenTest, TheEditorAddsOnTheBlankLineAndInserts) {
@@ -261,8 +261,8 @@ TEST_F(AudioScreenTest, ASongTitleFindsItsAlbumAndOpensTheSongList) {
   EXPECT_EQ(Screen(3, 37, 41), "                 Side 1                  ");
   EXPECT_EQ(Screen(4, 37, 40), "  1 Starlight                     03:40 ");
   EXPECT_EQ(Screen(7, 37, 41), "            Time:        8 Min   15 Sec  ");
-  EXPECT_TRUE(AudioSearchState().endedOnSong);
-  EXPECT_EQ(Audio().albums.current, 2);
+  EXPECT_TRUE(AudioSearch().endedOnSong);
+  EXPECT_EQ(AudioLists().albums.current, 2);
 }
 
 // Any number of lines: the window shows 20 of them and scrolls to the last.
@@ -449,7 +449,7 @@ TEST_F(AudioScreenTest, PgDnOnTheTwoHundredthAlbumStoresItAndStays) {
   bool shown = false;
   for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("AudioFile database is full.") != std::string::npos;
   EXPECT_TRUE(shown);
-  EXPECT_EQ(Audio().albums.current, kAlbumCapacity);
+  EXPECT_EQ(AudioLists().albums.current, kAlbumCapacity);
   EXPECT_EQ(AlbumCount(), kAlbumCapacity);
 }
 
@@ -465,7 +465,7 @@ TEST_F(AudioScreenTest, TheSongListIsInTitleOrderAndTheSongsStayInAlbumOrder) {
   EXPECT_EQ(Screen(5, 2, 60), "Mike                      Artist                    Second  ");
   EXPECT_EQ(Screen(6, 2, 60), "Zulu                      Artist                    First   ");
   std::vector<std::string> order;
-  for (int i = 1; i <= Audio().songCount; ++i) order.push_back(Title(Audio().songs[i]));
+  for (int i = 1; i <= AudioLists().songCount; ++i) order.push_back(Title(AudioLists().songs[i]));
   EXPECT_EQ(order, (std::vector<std::string>{"Zulu", "Alpha", "Mike", "Lost"}));
 }
 
@@ -480,7 +480,7 @@ TEST_F(AudioScreenTest, AddingToAFullListSaysSo) {
   for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("AudioFile database is full.") != std::string::npos;
   EXPECT_TRUE(shown);
   EXPECT_EQ(AlbumCount(), kAlbumCapacity);
-  EXPECT_EQ(Audio().albums.current, 1);
+  EXPECT_EQ(AudioLists().albums.current, 1);
 }
 
 TEST_F(AudioScreenTest, TheReportOnTheScreenShowsTheAlbumsAndTheirSongs) {

@@ -26,7 +26,7 @@ void Put(char* field, std::size_t width, const char* text) {
 }
 
 AudioRecord& AddAlbum(const char* title, int number, const char* artist = "Artist") {
-  AudioRecord& r = AlbumAt(++Audio().albums.count);
+  AudioRecord& r = AlbumAt(++AudioLists().albums.count);
   r = AudioRecord{};
   Put(r.title, sizeof r.title, title);
   Put(r.artist, sizeof r.artist, artist);
@@ -38,7 +38,7 @@ AudioRecord& AddAlbum(const char* title, int number, const char* artist = "Artis
 }
 
 void AddSong(int album, int side, int track, const char* title, const char* time = "03:00") {
-  SongRecord& s = Audio().songs[++Audio().songCount];
+  SongRecord& s = AudioLists().songs[++AudioLists().songCount];
   s = BlankSong();
   Put(s.songTitle, sizeof s.songTitle, title);
   std::memcpy(s.time, time, 5);
@@ -56,8 +56,8 @@ std::string Title(const SongRecord& s) {
 // "album/side/track title" of the whole song list.
 std::vector<std::string> SongList() {
   std::vector<std::string> out;
-  for (int i = 1; i <= Audio().songCount; ++i) {
-    const SongRecord& s = Audio().songs[i];
+  for (int i = 1; i <= AudioLists().songCount; ++i) {
+    const SongRecord& s = AudioLists().songs[i];
     out.push_back(std::to_string(s.albumNumber) + "/" + std::to_string(s.side) + "/" + std::to_string(s.track) + " " +
                   Title(s));
   }
@@ -84,7 +84,7 @@ class AudioSongs : public ::testing::Test {
  protected:
   void SetUp() override {
     ClearAudioLists();
-    AudioSearchState() = AudioSearch{};
+    AudioSearch() = AudioSearchState{};
   }
   void TearDown() override { ClearAudioLists(); }
 };
@@ -171,7 +171,7 @@ TEST_F(AudioSongs, TheDisplayShowsSideTimesAndTheTotal) {
     AudioRecord& album = AddAlbum("This", 2);
     AddAlbum("After", 3);
     AddSong(1, 1, 1, "Not this");
-    for (const SongRecord& s : c.songs) Audio().songs[++Audio().songCount] = s;
+    for (const SongRecord& s : c.songs) AudioLists().songs[++AudioLists().songCount] = s;
     AddSong(3, 1, 1, "Nor this");
     EXPECT_EQ(DisplayOf(album), c.lines) << c.what;
   }
@@ -223,7 +223,7 @@ TEST_F(AudioSongs, TheEditorRenumbersOnlyTheSameSide) {
   for (const Case& c : cases) {
     ClearAudioLists();
     AddSong(1, 1, 1, "Other");
-    for (const char* t : {"A", "B", "C"}) AddSong(5, 1, Audio().songCount, t);
+    for (const char* t : {"A", "B", "C"}) AddSong(5, 1, AudioLists().songCount, t);
     AddSong(5, 2, 1, "D");
     AddSong(5, 2, 2, "E");
     AddSong(9, 1, 1, "Later");
@@ -237,7 +237,7 @@ TEST_F(AudioSongs, TheEditorRenumbersOnlyTheSameSide) {
 
 TEST_F(AudioSongs, TheEditorCopyStopsAtTheCapacity) {
   AddSong(1, 1, 1, "Only");
-  Audio().songCount = kSongCapacity - 1;
+  AudioLists().songCount = kSongCapacity - 1;
   SongListCopy copy = CopyAlbumSongs(1);
   EXPECT_TRUE(CopyCanGrow(copy));
   InsertBlankSong(copy, 1);
@@ -286,11 +286,11 @@ TEST_F(AudioSongs, SearchWalksTheAlbumsThenTheSongs) {
   // Album 1, 3, 4 by title, producer and memo; then the songs' albums 2 and 3.
   std::vector<int> found;
   std::vector<bool> onSong;
-  AudioSearchState() = AudioSearch{};
+  AudioSearch() = AudioSearchState{};
   for (int i = 0; i < 7; ++i) {
     if (i > 0) StepPastLastMatch();
     found.push_back(FindNextMatch("sta"));
-    onSong.push_back(AudioSearchState().endedOnSong);
+    onSong.push_back(AudioSearch().endedOnSong);
   }
   EXPECT_EQ(found, (std::vector<int>{1, 3, 4, 2, 3, 0, 1}));
   EXPECT_EQ(onSong, (std::vector<bool>{false, false, false, true, true, false, false}));

@@ -86,7 +86,7 @@ class VideoScreenTest : public testing::ArmedShell {
   void SetUp() override {
     ArmedShell::SetUp();
     Shell().videoSortKey = 1;
-    VideoSearchState() = SearchState{};
+    VideoScreen().search = SearchState{};
     SharedSearchText() = SearchText{};
   }
   void Store(const std::vector<VideoRecord>& records) const {
@@ -221,7 +221,7 @@ TEST_F(VideoScreenTest, AFileThatCannotBeReadIsNeverShownNorSaved) {
   EXPECT_NE(LastFrameText().find("Error  57"), std::string::npos);
   EXPECT_EQ(File(), old);
   EXPECT_EQ(Shell().activeArea, area::ZevavOdor);
-  EXPECT_FALSE(WindowExists(VideoScreenState().formWindow));
+  EXPECT_FALSE(WindowExists(VideoScreen().formWindow));
 }
 
 TEST_F(VideoScreenTest, TheBrowseListShowsTwentyOneSlotsFromTheTop) {
@@ -251,8 +251,8 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   Key(key::Tab);
   Key(key::Enter);
   ASSERT_FALSE(Run());
-  EXPECT_EQ(VideoSearchState().position, 7);
-  EXPECT_EQ(VideoSearchState().found, 1);
+  EXPECT_EQ(VideoScreen().search.position, 7);
+  EXPECT_EQ(VideoScreen().search.found, 1);
   EXPECT_EQ(testing::TextAt(25, 2, 47), std::string("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel") + "     ");
 
   // Search again from slot 8 finds nothing; the next one starts over at 1.
@@ -260,13 +260,13 @@ TEST_F(VideoScreenTest, SearchThenSearchAgain) {
   Menu('S', 'r');
   ASSERT_FALSE(Run());
   EXPECT_NE(LastFrameText().find("No match found."), std::string::npos);
-  EXPECT_EQ(VideoSearchState().position, 11);
-  EXPECT_EQ(VideoSearchState().found, 0);
+  EXPECT_EQ(VideoScreen().search.position, 11);
+  EXPECT_EQ(VideoScreen().search.found, 0);
   Again();
   Key(key::Enter);
   Menu('S', 'r');
   ASSERT_FALSE(Run());
-  EXPECT_EQ(VideoSearchState().position, 7);
+  EXPECT_EQ(VideoScreen().search.position, 7);
 }
 
 TEST_F(VideoScreenTest, SortDialogCancelAndHelpKeepTheKeyAndOkSorts) {

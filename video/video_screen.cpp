@@ -27,7 +27,7 @@ const char kDeleteStatus[] = "F1=Help  F2=Keys  PgUp/PgDn=Next  Esc=Cancel";
 const char kPrintStatus[] = "F1=Help  F2=Keys  PgUp/PgDn=Next";
 constexpr int kKeysScreen = 16;
 
-RecordTable& Table() { return VideoScreenState().table; }
+RecordTable& Table() { return VideoScreen().table; }
 VideoRecord& Form() { return FormAs<VideoRecord>(Table()); }
 
 bool FormHasTitle() { return FieldIsFilled(Form().title, sizeof Form().title); }
@@ -37,7 +37,7 @@ void StoreFormWhenTitled() {
 }
 
 void SelectForm() {
-  const int w = VideoScreenState().formWindow;
+  const int w = VideoScreen().formWindow;
   if (w != 0 && WindowExists(w)) SelectWindow(w);
 }
 
@@ -46,7 +46,7 @@ void ShowSlot(int slot) {
   if (Form().format == 0) Form().format = 2;  // VHS
   DrawForm();
   GoToField(1);
-  VideoScreenState().previousObject = 1;
+  VideoScreen().previousObject = 1;
 }
 
 void Next() {
@@ -75,7 +75,7 @@ void Add() {
   }
   DrawForm();
   GoToField(1);
-  VideoScreenState().previousObject = 1;
+  VideoScreen().previousObject = 1;
 }
 
 void Delete() {
@@ -86,7 +86,7 @@ void Delete() {
     DeleteCurrentRecord(Table());
     DrawForm();
     GoToField(1);
-    VideoScreenState().previousObject = 1;
+    VideoScreen().previousObject = 1;
   }
   WriteCollectionStatus(kDeleteStatus, kCollectionStatusWidth);
 }
@@ -110,7 +110,7 @@ void AfterPrinting() {
 }
 
 void CloseScreen() {
-  VideoScreen& v = VideoScreenState();
+  VideoScreenState& v = VideoScreen();
   if (v.formWindow != 0 && WindowExists(v.formWindow)) CloseWindow(v.formWindow);
   v.formWindow = 0;
   ReleaseRecordTable(v.table);
@@ -134,11 +134,11 @@ bool RunCommand(int value) {
   const int sortKey = Shell().videoSortKey;
   switch (value) {
     case 101:
-      RunSearchCommand(t, VideoScreenState().formWindow, VideoSearchState(), VideoSearchFields());
+      RunSearchCommand(t, VideoScreen().formWindow, VideoScreen().search, VideoSearchFields());
       WriteCollectionStatus(kKeysStatus, kCollectionStatusWidth);
       return false;
     case 102:
-      RunSearchAgainCommand(t, VideoScreenState().formWindow, VideoSearchState(),
+      RunSearchAgainCommand(t, VideoScreen().formWindow, VideoScreen().search,
                             VideoSearchFields());
       WriteCollectionStatus(kKeysStatus, kCollectionStatusWidth);
       return false;
@@ -194,8 +194,8 @@ bool ScreenPass() {
       case event::ObjectActivated:
       case event::FocusMoved: {
         const int id = GetEvent(ev);
-        const int previous = VideoScreenState().previousObject;
-        VideoScreenState().previousObject = id;
+        const int previous = VideoScreen().previousObject;
+        VideoScreen().previousObject = id;
         if (previous == kVideoLastFormObject && id == 1) Next();
         break;
       }
@@ -218,13 +218,8 @@ bool ScreenPass() {
 
 }  // namespace
 
-VideoScreen& VideoScreenState() {
-  static VideoScreen state;
-  return state;
-}
-
-SearchState& VideoSearchState() {
-  static SearchState state;
+VideoScreenState& VideoScreen() {
+  static VideoScreenState state;
   return state;
 }
 
@@ -234,7 +229,7 @@ void RunZevavOdor() {
   LoadMenuColours("TALLY.API", 1);
   SetMenuOptions(2, 0);
   LoadVideoLists();
-  if (!LoadTableForScreen(VideoScreenState().table, sizeof(VideoRecord), kVideoCapacity,
+  if (!LoadTableForScreen(VideoScreen().table, sizeof(VideoRecord), kVideoCapacity,
                           kVideoFile, area::ZevavOdor)) {
     ClearMenus(0);
     return;
@@ -245,7 +240,7 @@ void RunZevavOdor() {
     Shell().videoSortKey = 1;
     SortRecordTable(Table(), VideoSortKeyFor(1));
   }
-  VideoScreen& v = VideoScreenState();
+  VideoScreenState& v = VideoScreen();
   v.formWindow = OpenFormWindow(15, v.table.form.data(), v.table.form.size(), 11);
   if (v.formWindow == 0) {
     ReleaseRecordTable(v.table);

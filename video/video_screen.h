@@ -7,15 +7,14 @@
 
 namespace tally {
 
-struct VideoScreen {
+struct VideoScreenState {
   RecordTable table;
   int formWindow = 0;
   int previousObject = 1;  // the object the cursor was in before the last field change
+  SearchState search;      // kept for the whole run: search again continues after the last match
 };
 
-VideoScreen& VideoScreenState();
-// Kept for the whole run: search again continues after the last match.
-SearchState& VideoSearchState();
+VideoScreenState& VideoScreen();
 
 void RunZevavOdor();
 

@@ -29,7 +29,7 @@ void Put(char* field, std::size_t width, const std::string& text) {
 // 200 albums of 15 songs on two sides, titles in no particular order.
 void FillLists() {
   ClearAudioLists();
-  AudioLists& a = Audio();
+  AudioListsState& a = AudioLists();
   unsigned seed = 7;
   for (int i = 1; i <= kAlbumCapacity; ++i) {
     AudioRecord& r = AlbumAt(i);
@@ -62,7 +62,7 @@ void BM_LoadAndSave(benchmark::State& state) {
     // A change in both files, so both are written and flushed.
     flip = !flip;
     AlbumAt(1).title[0] = flip ? 'X' : 'A';
-    Audio().songs[1].songTitle[0] = flip ? 'X' : 'S';
+    AudioLists().songs[1].songTitle[0] = flip ? 'X' : 'S';
     SaveAudioFiles();
   }
 }
@@ -75,7 +75,7 @@ void BM_SongOrderAfterAnEdit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillLists();
-    Audio().songs[Audio().songCount--] = SongRecord{};  // room for the added song
+    AudioLists().songs[AudioLists().songCount--] = SongRecord{};  // room for the added song
     SongListCopy copy = CopyAlbumSongs(1);
     copy.songs[1].side = 2;
     copy.songs[1].track = 9;
@@ -93,7 +93,7 @@ void BM_SongOrderReversed(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillLists();
-    std::reverse(Audio().songs.begin() + 1, Audio().songs.begin() + 1 + Audio().songCount);
+    std::reverse(AudioLists().songs.begin() + 1, AudioLists().songs.begin() + 1 + AudioLists().songCount);
     state.ResumeTiming();
     SortSongList();
   }
