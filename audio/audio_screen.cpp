@@ -11,6 +11,7 @@
 #include "audio/song_entry.h"
 #include "audio/song_list_display.h"
 #include "collection/collection_dialog.h"
+#include "collection/collection_screen.h"
 #include "collection/collection_status.h"
 #include "collection/fields/field_text.h"
 #include "collection/form_window.h"
@@ -33,11 +34,7 @@ bool FormHasTitle() { return FieldIsFilled(AlbumForm().title, sizeof AlbumForm()
 void ShowFormWindow() { ShowWindow(AudioScreen().formWindow, 0, 0, 22, 72); }
 
 // Resume point: what follows the loading on entry.
-void ResumeAudioFile() {
-  EnableMenuBar();
-  WriteText(1, 46, BarAttr(), MenuHintText());
-  WriteCollectionStatus(kStatus, 46);
-}
+void ResumeAudioFile() { ShowCollectionBar(kStatus); }
 
 void NextAlbum() {
   if (!FormHasTitle()) {
@@ -243,9 +240,7 @@ void ReturnToAlbumForm() {
 void RunAudioFile() {
   ShellState& shell = Shell();
   shell.activeArea = area::AudioFile;
-  LoadMenu("TALLY.API", 1, 0);
-  LoadMenuColours("TALLY.API", 1);
-  SetMenuOptions(1, 0);
+  OpenCollectionMenus(1);
   AudioScreenState& s = AudioScreen();
   s = AudioScreenState{};
   AudioLoad load = AudioLoad::TooManyRecords;
@@ -289,9 +284,7 @@ void RunAudioFile() {
     if (leave) break;
     if (resumed) ResumeAudioFile();
   }
-  CloseWindow(s.formWindow);
-  s.formWindow = 0;
-  SetHotKey(1, "");
+  CloseCollectionForm(s.formWindow);
   ClearMenus(0);
 }
 

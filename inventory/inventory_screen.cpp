@@ -4,6 +4,7 @@
 
 #include "collection/browse_list.h"
 #include "collection/collection_dialog.h"
+#include "collection/collection_screen.h"
 #include "collection/collection_status.h"
 #include "collection/exchange_sort.h"
 #include "collection/fields/field_text.h"
@@ -130,35 +131,19 @@ void Print(const ReportRules& rules, bool list) {
   SetIdleTimer(18);
 }
 
-void ReleaseScreen() {
-  InventoryScreenState& s = InventoryScreen();
-  if (s.formWindow != 0 && WindowExists(s.formWindow)) CloseWindow(s.formWindow);
-  s.formWindow = 0;
-  ReleaseRecordTable(s.table);
-  SetHotKey(1, "");
-}
-
 // True when the screen is left: saved, or the user went on without it.
 bool Leave() {
-  switch (SaveRecordTable(InventoryScreen().table, kFile)) {
-    case SaveResult::StayOnScreen:
-      SelectWindow(InventoryScreen().formWindow);
-      WriteCollectionStatus(kStatus, 46);
-      return false;
-    case SaveResult::Saved:
-    case SaveResult::NotSaved:
-      break;
-  }
-  ReleaseScreen();
-  return true;
+  InventoryScreenState& s = InventoryScreen();
+  if (LeaveCollectionScreen(s.formWindow, s.table, kFile)) return true;
+  WriteCollectionStatus(kStatus, 46);
+  return false;
 }
 
 // A hang-up or termination: saved as leaving would, with no dialog.
 [[noreturn]] void SaveAndEnd() {
-  StoreInventoryForm(InventoryScreen().table);
-  SaveRecordTableQuietly(InventoryScreen().table, kFile);
-  ReleaseScreen();
-  EndOnTermination();
+  InventoryScreenState& s = InventoryScreen();
+  StoreInventoryForm(s.table);
+  SaveCollectionAndEnd(s.formWindow, s.table, kFile);
 }
 
 // Menu values; true when the user left.
@@ -194,9 +179,7 @@ bool RunCommand(int value) {
 bool InventoryPass() {
   InventoryScreenState& s = InventoryScreen();
   SelectWindow(s.formWindow);
-  EnableMenuBar();
-  WriteCollectionStatus(kStatus, 46);
-  WriteText(1, 46, BarAttr(), MenuHintText());
+  ShowCollectionBar(kStatus);
   for (;;) {
     SetScreenCursor(1, 1, false);
     const int ev = GetEvent(0);
@@ -231,9 +214,7 @@ bool InventoryPass() {
 void RunHomeInventory() {
   ShellState& shell = Shell();
   shell.activeArea = area::HomeInventory;
-  LoadMenu("TALLY.API", 3, 0);
-  LoadMenuColours("TALLY.API", 1);
-  SetMenuOptions(3, 0);
+  OpenCollectionMenus(3);
   LoadInventoryLists();
   if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kFile,
                           area::HomeInventory)) {
@@ -249,7 +230,7 @@ void RunHomeInventory() {
   }
   s.formWindow = OpenFormWindow(18, s.table.form.data(), s.table.form.size(), 13);
   if (s.formWindow == 0) {
-    ReleaseScreen();
+    CloseCollectionScreen(s.formWindow, s.table);
     ClearMenus(0);
     return;
   }

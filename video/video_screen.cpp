@@ -3,6 +3,7 @@
 #include <string>
 
 #include "collection/collection_dialog.h"
+#include "collection/collection_screen.h"
 #include "collection/collection_status.h"
 #include "collection/fields/field_text.h"
 #include "collection/form_window.h"
@@ -109,25 +110,6 @@ void AfterPrinting() {
   SetIdleTimer(18);
 }
 
-void CloseScreen() {
-  VideoScreenState& v = VideoScreen();
-  if (v.formWindow != 0 && WindowExists(v.formWindow)) CloseWindow(v.formWindow);
-  v.formWindow = 0;
-  ReleaseRecordTable(v.table);
-  SetHotKey(1, "");
-}
-
-// The leave command; true when the screen is done.
-bool Leave() {
-  const SaveResult saved = SaveRecordTable(Table(), kVideoFile);
-  if (saved == SaveResult::StayOnScreen) {
-    SelectForm();
-    return false;
-  }
-  CloseScreen();
-  return true;
-}
-
 // True when the command leaves the screen.
 bool RunCommand(int value) {
   RecordTable& t = Table();
@@ -164,7 +146,7 @@ bool RunCommand(int value) {
       AfterPrinting();
       return false;
     default:
-      if (value / 100 == 5) return Leave();
+      if (value / 100 == 5) return LeaveCollectionScreen(VideoScreen().formWindow, t, kVideoFile);
       SelectForm();
       return false;
   }
@@ -174,17 +156,13 @@ bool RunCommand(int value) {
 // dialogs, and the program ends.
 [[noreturn]] void SaveAndEnd() {
   StoreFormWhenTitled();
-  SaveRecordTableQuietly(Table(), kVideoFile);
-  CloseScreen();
-  EndOnTermination();
+  SaveCollectionAndEnd(VideoScreen().formWindow, Table(), kVideoFile);
 }
 
 // From the resume point (the menu bar and the status texts) through the
 // event loop; true when the user has left.
 bool ScreenPass() {
-  EnableMenuBar();
-  WriteText(1, 46, BarAttr(), MenuHintText());
-  WriteCollectionStatus(kKeysStatus, 46);
+  ShowCollectionBar(kKeysStatus);
   SelectForm();
   for (;;) {
     SetScreenCursor(1, 1, false);
@@ -225,9 +203,7 @@ VideoScreenState& VideoScreen() {
 
 void RunZevavOdor() {
   Shell().activeArea = area::ZevavOdor;
-  LoadMenu("TALLY.API", 2, 0);
-  LoadMenuColours("TALLY.API", 1);
-  SetMenuOptions(2, 0);
+  OpenCollectionMenus(2);
   LoadVideoLists();
   if (!LoadTableForScreen(VideoScreen().table, sizeof(VideoRecord), kVideoCapacity,
                           kVideoFile, area::ZevavOdor)) {
