@@ -2,6 +2,8 @@
 
 namespace tally {
 
+const RecordFile kInventoryFile{"INVENTRY.TLD", "TEMP.INV", "Home Inventory database is full."};
+
 SortKey InventorySortKeyFor(int key) {
   const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
   return SortKey{{k.primary, k.tie}, 2};

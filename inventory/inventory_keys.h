@@ -1,5 +1,5 @@
 #pragma once
-// Home Inventory's constant tables: its files, its sort keys and the one
+// Home Inventory's constant tables: its file and capacity, its sort keys and the one
 // table of what each key is called, the fields a search looks at and the
 // browse list's columns.
 #include <array>
@@ -7,12 +7,12 @@
 
 #include "collection/exchange_sort.h"
 #include "collection/fields/field.h"
+#include "collection/record_file.h"
 #include "inventory/inventory_record.h"
 
 namespace tally {
 
-inline constexpr const char* kInventoryFileName = "INVENTRY.TLD";
-inline constexpr const char* kInventoryTempName = "TEMP.INV";
+extern const RecordFile kInventoryFile;
 inline constexpr int kInventoryCapacity = 1000;
 inline constexpr int kInventoryKeyCount = 5;
 

@@ -28,7 +28,6 @@ namespace tally {
 
 namespace {
 
-const RecordFile kFile{kInventoryFileName, kInventoryTempName, "Home Inventory database is full."};
 constexpr SortDialogLayout kSortDialog{19, 14, 11, 30, 6, 7};
 constexpr int kLastObject = 9;
 
@@ -73,7 +72,7 @@ void Step(EditResult (*edit)(RecordTable&)) {
   const int where = FocusedObject(s.formWindow);
   const EditResult r = edit(s.table);
   if (r.outcome == EditOutcome::Full) {
-    ShowDatabaseFull(kFile);
+    ShowDatabaseFull(kInventoryFile);
     ShowForm(where);
     return;
   }
@@ -134,7 +133,7 @@ void Print(const ReportRules& rules, bool list) {
 // True when the screen is left: saved, or the user went on without it.
 bool Leave() {
   InventoryScreenState& s = InventoryScreen();
-  if (LeaveCollectionScreen(s.formWindow, s.table, kFile)) return true;
+  if (LeaveCollectionScreen(s.formWindow, s.table, kInventoryFile)) return true;
   WriteCollectionStatus(kStatus, 46);
   return false;
 }
@@ -143,7 +142,7 @@ bool Leave() {
 [[noreturn]] void SaveAndEnd() {
   InventoryScreenState& s = InventoryScreen();
   StoreInventoryForm(s.table);
-  SaveCollectionAndEnd(s.formWindow, s.table, kFile);
+  SaveCollectionAndEnd(s.formWindow, s.table, kInventoryFile);
 }
 
 // Menu values; true when the user left.
@@ -216,7 +215,7 @@ void RunHomeInventory() {
   shell.activeArea = area::HomeInventory;
   OpenCollectionMenus(3);
   LoadInventoryLists();
-  if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kFile,
+  if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kInventoryFile,
                           area::HomeInventory)) {
     ClearMenus(0);
     return;

@@ -6,16 +6,20 @@
 #include <set>
 #include <vector>
 
+#include "audio/audio_files.h"
+#include "audio/audio_lists.h"
 #include "audio/audio_record.h"
 #include "audio/song_record.h"
 #include "collection/fields/field_text.h"
 #include "collection/record_csv.h"
 #include "collection/record_file.h"
 #include "collection/record_table.h"
+#include "inventory/inventory_keys.h"
 #include "inventory/inventory_record.h"
 #include "platform/dos_files.h"
 #include "shell/services/choice_lists.h"
 #include "video/video_record.h"
+#include "video/video_tables.h"
 
 namespace tally {
 namespace {
@@ -49,8 +53,8 @@ void NoLists() {}
 const CollectionCsv& Describe(CsvCollection which) {
   static const CollectionCsv kVideo{
       "video",
-      {"VIDEOFLE.TLD", "TEMP.VID", ""},
-      200,
+      kVideoFile,
+      kVideoCapacity,
       {sizeof(VideoRecord),
        {TEXT(VideoRecord, title), TEXT(VideoRecord, star1), TEXT(VideoRecord, star2),
         TEXT(VideoRecord, star3), TEXT(VideoRecord, star4), TEXT(VideoRecord, star5),
@@ -65,26 +69,26 @@ const CollectionCsv& Describe(CsvCollection which) {
         NUMBER(VideoRecord, tapeNumber, -32768, 32767), TEXT(VideoRecord, recordingSpeed),
         NUMBER(VideoRecord, counterStartA, -32768, 32767),
         NUMBER(VideoRecord, counterStartB, -32768, 32767)}},
-      [](const unsigned char* r) { return FieldIsFilled(As<VideoRecord>(r).title, 25); },
+      [](const unsigned char* r) { return FieldIsFilled(As<VideoRecord>(r).title, sizeof VideoRecord::title); },
       "title",
       LoadVideoLists};
   static const CollectionCsv kAudio{
       "audio",
-      {"AUDIOFLE.TLD", "temp.dat", ""},
-      200,
+      {kAlbumFileName, kAlbumTempName, ""},
+      kAlbumCapacity,
       {sizeof(AudioRecord),
        {TEXT(AudioRecord, title), TEXT(AudioRecord, artist), TEXT(AudioRecord, producer),
         TEXT(AudioRecord, year), TEXT(AudioRecord, memo), CHOICE(AudioRecord, discs, AudioDiscs),
         CHOICE(AudioRecord, condition, AudioConditions), CHOICE(AudioRecord, rating, AudioRatings),
         CHOICE(AudioRecord, format, AudioFormats), CHOICE(AudioRecord, category, AudioCategories),
         NUMBER(AudioRecord, albumNumber, 0, 32767)}},
-      [](const unsigned char* r) { return FieldIsFilled(As<AudioRecord>(r).title, 30); },
+      [](const unsigned char* r) { return FieldIsFilled(As<AudioRecord>(r).title, sizeof AudioRecord::title); },
       "title",
       LoadAudioLists};
   static const CollectionCsv kSongs{
       "songs",
-      {"AUDIOSNG.TLD", "tempsong.dat", ""},
-      3000,
+      {kSongFileName, kSongTempName, ""},
+      kSongCapacity,
       {sizeof(SongRecord),
        {NUMBER(SongRecord, side, -32768, 32767), NUMBER(SongRecord, track, -32768, 32767),
         TEXT(SongRecord, songTitle), TEXT(SongRecord, time),
@@ -95,8 +99,8 @@ const CollectionCsv& Describe(CsvCollection which) {
       NoLists};
   static const CollectionCsv kInventory{
       "inventory",
-      {"INVENTRY.TLD", "TEMP.INV", ""},
-      1000,
+      kInventoryFile,
+      kInventoryCapacity,
       {sizeof(InventoryRecord),
        {TEXT(InventoryRecord, location), NUMBER(InventoryRecord, quantity, -32768, 32767),
         TEXT(InventoryRecord, item), TEXT(InventoryRecord, model),
@@ -106,7 +110,7 @@ const CollectionCsv& Describe(CsvCollection which) {
       // The screen keeps an item with a description, or with a quantity.
       [](const unsigned char* r) {
         const InventoryRecord& item = As<InventoryRecord>(r);
-        return FieldIsFilled(item.item, 30) || item.quantity > 0;
+        return FieldIsFilled(item.item, sizeof item.item) || item.quantity > 0;
       },
       "item",
       NoLists};
@@ -211,7 +215,7 @@ CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
   // An AudioFile save that stopped half-way is completed by the screen's
   // next load; a file written now would be overtaken by it.
   if ((which == CsvCollection::Audio || which == CsvCollection::Songs) &&
-      FileExists("tempdone.dat")) {
+      FileExists(kSaveMarkerName)) {
     result.error = "AudioFile's last save was interrupted: open AudioFile once, then import";
     return result;
   }

@@ -70,7 +70,6 @@ RecordTable FullInventory() {
 }
 
 constexpr RecordFile kFile{"VIDEOFLE.TLD", "TEMP.VID", "full"};
-constexpr RecordFile kInventoryFile{kInventoryFileName, kInventoryTempName, "full"};
 
 void LoadRepeatedly(benchmark::State& state, const RecordTable& full, const RecordFile& file) {
   testing::TempDir dir;
