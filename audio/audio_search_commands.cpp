@@ -1,5 +1,4 @@
 // Search, search again and the sort-key choice of the AudioFile screen.
-#include <cstring>
 
 #include "audio/album_order.h"
 #include "audio/audio_commands.h"
@@ -54,33 +53,14 @@ void FindAndShow(int dialog) {
 }  // namespace
 
 void SearchAudio() {
-  WriteCollectionStatus("Enter text string to search for", 47);
-  AudioSearchState& s = AudioSearch();
-  s = AudioSearchState{};
-  SearchText& text = SharedSearchText();
-  int dialog = OpenFormWindow(7, &text, sizeof text, 4);
+  AudioSearch() = AudioSearchState{};
+  int dialog = AskSearchText();
   if (dialog == 0) return;
-  text.formStatus = 1;
-  std::memset(text.searchText, ' ', sizeof text.searchText);
-  GoToField(1);
-  DrawForm();
-  ShowWindow(dialog, 0, 0, 10, 40);
-  DisableMenuBar();
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(3, 2);
-    if (ev == event::F1) ShowCurrentHelp();
-    if (text.formStatus == -3) {
-      ShowCurrentHelp();
-      text.formStatus = 1;
-    }
-    if (text.formStatus <= 0) break;
-  }
-  if (text.formStatus == -1) {
+  if (SharedSearchText().formStatus == -1) {
     FindAndShow(dialog);
     return;
   }
-  text.formStatus = 1;
+  SharedSearchText().formStatus = 1;
   CloseDialog(dialog);
   SelectWindow(AudioScreen().formWindow);
   EnableMenuBar();

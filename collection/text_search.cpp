@@ -55,41 +55,44 @@ void SearchFrom(RecordTable& table, int dialog, int formWindow, SearchState& sta
 
 }  // namespace
 
-void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
-                      std::span<const FieldRef> fields) {
+int AskSearchText() {
   WriteCollectionStatus("Enter text string to search for", kCollectionStatusWidth);
-  state.position = 1;
-  state.found = 0;
   SearchText& text = SharedSearchText();
   const int dialog = OpenFormWindow(7, &text, sizeof text, 4);
-  if (dialog == 0) {
-    BackToForm(0, formWindow);
-    return;
-  }
+  if (dialog == 0) return 0;
   text.formStatus = 1;
   std::memset(text.searchText, ' ', sizeof text.searchText);
   GoToField(1);
   DrawForm();
   ShowWindow(dialog, 0, 0, 10, 40);
   DisableMenuBar();
-  bool closed = false;
   for (;;) {
     const int ev = GetEvent(0);
     if (ev == event::Esc) PressObject(3, 2);
     if (ev == event::F1) ShowCurrentHelp();
-    if (text.formStatus == -1) {
-      if (FieldIsFilled(text.searchText, sizeof text.searchText)) {
-        SearchFrom(table, dialog, formWindow, state, fields);
-        closed = true;
-      }
-      break;
-    }
     if (text.formStatus == -3) {
       ShowCurrentHelp();
       text.formStatus = 1;
       continue;
     }
-    if (text.formStatus < 1) break;
+    if (text.formStatus < 1) return dialog;
+  }
+}
+
+void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
+                      std::span<const FieldRef> fields) {
+  state.position = 1;
+  state.found = 0;
+  const int dialog = AskSearchText();
+  if (dialog == 0) {
+    BackToForm(0, formWindow);
+    return;
+  }
+  SearchText& text = SharedSearchText();
+  bool closed = false;
+  if (text.formStatus == -1 && FieldIsFilled(text.searchText, sizeof text.searchText)) {
+    SearchFrom(table, dialog, formWindow, state, fields);
+    closed = true;
   }
   text.formStatus = 1;
   if (!closed) BackToForm(dialog, formWindow);

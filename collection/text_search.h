@@ -31,7 +31,13 @@ SearchText& SharedSearchText();
 int FindText(const RecordTable& table, std::span<const FieldRef> fields, std::string_view text,
              int from);
 
-// The search dialog (stored screen 7, form 4), then the search from slot 1.
+// The search dialog (stored screen 7, form 4) over the shared text, blanked,
+// with its status text and the menu bar disabled, until a button or Esc ends
+// it (help keeps it open). Its window is returned still open, 0 when it could
+// not be opened; the text's formStatus says how it ended (-1: Search).
+int AskSearchText();
+
+// The search dialog, then the search from slot 1.
 // A match shows the slot in the form (DrawForm, GoToField 1); no match gives
 // "No match found.". Either way the form window is current again and the
 // menu bar enabled; the status line is the caller's to rewrite.
