@@ -15,35 +15,40 @@ struct DisplayState {
   DisplayKind kind = DisplayKind::Headless;
   bool open = false;
 };
-DisplayState display;
+DisplayState& Display() {
+  static DisplayState state;
+  return state;
+}
 }  // namespace
 
 void OpenDisplay(DisplayKind kind) {
-  display.kind = kind;
+  DisplayState& d = Display();
+  d.kind = kind;
   switch (kind) {
     case DisplayKind::Headless:
       HeadlessReset();
       break;
     case DisplayKind::Terminal:
       if (std::string why; !OpenTerminal(why)) {
-        display.kind = DisplayKind::Headless;
+        d.kind = DisplayKind::Headless;
         KitFatal(why);
       }
       break;
   }
-  display.open = true;
+  d.open = true;
 }
 
 void CloseDisplay() {
-  if (!display.open) return;
-  display.open = false;
-  if (display.kind == DisplayKind::Terminal) CloseTerminal();
+  DisplayState& d = Display();
+  if (!d.open) return;
+  d.open = false;
+  if (d.kind == DisplayKind::Terminal) CloseTerminal();
 }
 
-DisplayKind CurrentDisplayKind() { return display.kind; }
+DisplayKind CurrentDisplayKind() { return Display().kind; }
 
 void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       HeadlessPresent(frame, cursor);
       return;
@@ -54,7 +59,7 @@ void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
 }
 
 bool PollInput(InputEvent& out, int timeoutMs) {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessPoll(out, timeoutMs);
     case DisplayKind::Terminal:
@@ -64,7 +69,7 @@ bool PollInput(InputEvent& out, int timeoutMs) {
 }
 
 std::uint64_t DisplayMilliseconds() {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessMilliseconds();
     case DisplayKind::Terminal:
@@ -76,7 +81,7 @@ std::uint64_t DisplayMilliseconds() {
 }
 
 bool DisplayReportsBareAlt() {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessReportsBareAlt();
     case DisplayKind::Terminal:
@@ -86,7 +91,7 @@ bool DisplayReportsBareAlt() {
 }
 
 bool DisplayHasSixteenColours() {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessHasSixteenColours();
     case DisplayKind::Terminal:
@@ -96,7 +101,7 @@ bool DisplayHasSixteenColours() {
 }
 
 bool DisplayHasDirectColour() {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessHasDirectColour();
     case DisplayKind::Terminal:
@@ -106,7 +111,7 @@ bool DisplayHasDirectColour() {
 }
 
 void SetDisplayFade(int percent) {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       HeadlessSetFade(percent);
       return;
@@ -118,7 +123,7 @@ void SetDisplayFade(int percent) {
 
 void DisplayPause(int ms) {
   if (ms <= 0) return;
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       HeadlessPause(ms);
       return;
@@ -133,7 +138,7 @@ void DisplayPause(int ms) {
 namespace tally {
 
 bool DisplayPauseUntilInput(int ms) {
-  switch (display.kind) {
+  switch (Display().kind) {
     case DisplayKind::Headless:
       return HeadlessInputWaiting(ms);
     case DisplayKind::Terminal:

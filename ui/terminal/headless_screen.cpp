@@ -32,25 +32,30 @@ struct HeadlessState {
   int fade = 100;
   int lastWaitMs = 0;
 };
-HeadlessState headless;
+HeadlessState& Headless() {
+  static HeadlessState state;
+  return state;
+}
 
 void ResetFrame(ScreenImage& img) {
   for (Cell& c : img.cells) c = Cell{' ', 0x07};
 }
 
 std::uint64_t DelayEnd(const Scripted& s) {
-  const std::uint64_t from = s.pushedAtMs > headless.lastInputMs ? s.pushedAtMs : headless.lastInputMs;
+  HeadlessState& h = Headless();
+  const std::uint64_t from = s.pushedAtMs > h.lastInputMs ? s.pushedAtMs : h.lastInputMs;
   return from + static_cast<std::uint64_t>(s.input.row);
 }
 
 }  // namespace
 
 void HeadlessReset() {
-  headless = HeadlessState{};
-  ResetFrame(headless.frame);
+  HeadlessState& h = Headless();
+  h = HeadlessState{};
+  ResetFrame(h.frame);
 }
 
-void HeadlessPush(const InputEvent& e) { headless.queue.push_back(Scripted{e, headless.clockMs}); }
+void HeadlessPush(const InputEvent& e) { Headless().queue.push_back(Scripted{e, Headless().clockMs}); }
 
 void HeadlessPushKey(std::uint16_t key, std::uint8_t mods) { HeadlessPush(KeyInput(key, mods)); }
 
@@ -72,33 +77,35 @@ void HeadlessPushDelay(int ms) {
 }
 
 void HeadlessPushStep(std::function<void()> step) {
-  Scripted s{InputEvent{}, headless.clockMs, std::move(step)};
-  headless.queue.push_back(std::move(s));
+  HeadlessState& h = Headless();
+  Scripted s{InputEvent{}, h.clockMs, std::move(step)};
+  h.queue.push_back(std::move(s));
 }
 
-void HeadlessSetIdleLimit(int ms) { headless.idleLimitMs = ms < 0 ? 0 : ms; }
+void HeadlessSetIdleLimit(int ms) { Headless().idleLimitMs = ms < 0 ? 0 : ms; }
 
-std::size_t HeadlessPending() { return headless.queue.size(); }
+std::size_t HeadlessPending() { return Headless().queue.size(); }
 
-void HeadlessSetBareAlt(bool reported) { headless.bareAlt = reported; }
+void HeadlessSetBareAlt(bool reported) { Headless().bareAlt = reported; }
 
 void HeadlessSetColours(bool sixteen, bool direct) {
-  headless.sixteenColours = sixteen;
-  headless.directColour = direct;
+  HeadlessState& h = Headless();
+  h.sixteenColours = sixteen;
+  h.directColour = direct;
 }
 
-int HeadlessFadeLevel() { return headless.fade; }
-std::uint64_t HeadlessClockMs() { return headless.clockMs; }
+int HeadlessFadeLevel() { return Headless().fade; }
+std::uint64_t HeadlessClockMs() { return Headless().clockMs; }
 
-const ScreenImage& HeadlessFrame() { return headless.frame; }
-CursorState HeadlessCursor() { return headless.cursor; }
+const ScreenImage& HeadlessFrame() { return Headless().frame; }
+CursorState HeadlessCursor() { return Headless().cursor; }
 
 std::string HeadlessText(int row, int col, int width) {
   std::string out;
   if (row < 1 || row > kScreenRows) return out;
   for (long long c = col; c < static_cast<long long>(col) + width; ++c) {
     if (c < 1 || c > kScreenCols) continue;
-    out.push_back(static_cast<char>(headless.frame.at(row, static_cast<int>(c)).ch));
+    out.push_back(static_cast<char>(Headless().frame.at(row, static_cast<int>(c)).ch));
   }
   return out;
 }
@@ -107,76 +114,79 @@ std::string HeadlessRowText(int row) { return HeadlessText(row, 1, kScreenCols);
 
 std::uint8_t HeadlessAttr(int row, int col) {
   if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return 0;
-  return headless.frame.at(row, col).attr;
+  return Headless().frame.at(row, col).attr;
 }
 
-int HeadlessFramesPresented() { return headless.framesPresented; }
+int HeadlessFramesPresented() { return Headless().framesPresented; }
 
 void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor) {
-  headless.frame = frame;
-  headless.cursor = cursor;
-  ++headless.framesPresented;
+  HeadlessState& h = Headless();
+  h.frame = frame;
+  h.cursor = cursor;
+  ++h.framesPresented;
 }
 
-std::uint64_t HeadlessMilliseconds() { return headless.clockMs; }
-bool HeadlessReportsBareAlt() { return headless.bareAlt; }
-bool HeadlessHasSixteenColours() { return headless.sixteenColours; }
-bool HeadlessHasDirectColour() { return headless.directColour; }
-void HeadlessSetFade(int percent) { headless.fade = percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
+std::uint64_t HeadlessMilliseconds() { return Headless().clockMs; }
+bool HeadlessReportsBareAlt() { return Headless().bareAlt; }
+bool HeadlessHasSixteenColours() { return Headless().sixteenColours; }
+bool HeadlessHasDirectColour() { return Headless().directColour; }
+void HeadlessSetFade(int percent) { Headless().fade = percent < 0 ? 0 : (percent > 100 ? 100 : percent); }
 
 void HeadlessPause(int ms) {
-  if (ms > 0) headless.clockMs += static_cast<std::uint64_t>(ms);
+  if (ms > 0) Headless().clockMs += static_cast<std::uint64_t>(ms);
 }
 
-int HeadlessLastWaitMs() { return headless.lastWaitMs; }
+int HeadlessLastWaitMs() { return Headless().lastWaitMs; }
 
 bool HeadlessInputWaiting(int ms) {
-  const std::uint64_t deadline = headless.clockMs + static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
-  while (!headless.queue.empty()) {
-    const Scripted& head = headless.queue.front();
+  HeadlessState& h = Headless();
+  const std::uint64_t deadline = h.clockMs + static_cast<std::uint64_t>(ms < 0 ? 0 : ms);
+  while (!h.queue.empty()) {
+    const Scripted& head = h.queue.front();
     if (head.input.kind != InputKind::None) return true;
     const std::uint64_t end = DelayEnd(head);
     if (end > deadline) break;
-    if (end > headless.clockMs) headless.clockMs = end;
-    headless.lastInputMs = headless.clockMs;
-    headless.queue.pop_front();
+    if (end > h.clockMs) h.clockMs = end;
+    h.lastInputMs = h.clockMs;
+    h.queue.pop_front();
   }
-  headless.clockMs = deadline;
+  h.clockMs = deadline;
   return false;
 }
 
 bool HeadlessPoll(InputEvent& out, int timeoutMs) {
-  headless.lastWaitMs = timeoutMs;
+  HeadlessState& h = Headless();
+  h.lastWaitMs = timeoutMs;
   const bool forever = timeoutMs < 0;
   const std::uint64_t deadline =
-      forever ? UINT64_MAX : headless.clockMs + static_cast<std::uint64_t>(timeoutMs);
+      forever ? UINT64_MAX : h.clockMs + static_cast<std::uint64_t>(timeoutMs);
   for (;;) {
-    if (headless.queue.empty()) {
+    if (h.queue.empty()) {
       // Nothing more is scripted: the wait passes, and once the program has
       // waited long enough for more the test has seen what it scripted.
-      headless.clockMs = forever ? headless.lastInputMs + static_cast<std::uint64_t>(headless.idleLimitMs)
+      h.clockMs = forever ? h.lastInputMs + static_cast<std::uint64_t>(h.idleLimitMs)
                                  : deadline;
-      if (headless.clockMs - headless.lastInputMs >= static_cast<std::uint64_t>(headless.idleLimitMs))
+      if (h.clockMs - h.lastInputMs >= static_cast<std::uint64_t>(h.idleLimitMs))
         throw HeadlessScriptEnded();
       return false;
     }
-    const Scripted& head = headless.queue.front();
+    const Scripted& head = h.queue.front();
     if (head.input.kind == InputKind::None) {
       const std::uint64_t end = DelayEnd(head);
       if (end > deadline) {
-        headless.clockMs = deadline;
+        h.clockMs = deadline;
         return false;
       }
-      if (end > headless.clockMs) headless.clockMs = end;
-      headless.lastInputMs = headless.clockMs;
-      const std::function<void()> step = std::move(headless.queue.front().step);
-      headless.queue.pop_front();
+      if (end > h.clockMs) h.clockMs = end;
+      h.lastInputMs = h.clockMs;
+      const std::function<void()> step = std::move(h.queue.front().step);
+      h.queue.pop_front();
       if (step) step();
       continue;
     }
     out = head.input;
-    headless.queue.pop_front();
-    headless.lastInputMs = headless.clockMs;
+    h.queue.pop_front();
+    h.lastInputMs = h.clockMs;
     return true;
   }
 }

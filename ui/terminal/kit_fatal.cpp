@@ -11,13 +11,16 @@ namespace {
 struct FatalState {
   bool throwForTesting = false;
 };
-FatalState fatalState;
+FatalState& Fatal() {
+  static FatalState state;
+  return state;
+}
 }  // namespace
 
-void ThrowOnKitFatalForTesting(bool enabled) { fatalState.throwForTesting = enabled; }
+void ThrowOnKitFatalForTesting(bool enabled) { Fatal().throwForTesting = enabled; }
 
 void KitFatal(const std::string& message) {
-  if (fatalState.throwForTesting) throw KitFatalError{message};
+  if (Fatal().throwForTesting) throw KitFatalError{message};
   // The message must land on the restored screen, not in the alternate one.
   CloseDisplay();
   std::fputs(message.c_str(), stdout);

@@ -83,7 +83,7 @@ struct TerminalState {
   std::string acsEnable;  // sent with the modes when the line-drawing set is in use
   std::uint64_t bytesWritten = 0;
   struct sigaction previous[NSIG]{};
-  // Shared with the signal handlers.
+  // Shared with the signal handlers (lock-free, so safe to touch there).
   std::atomic<bool> restored{true};
   std::atomic<bool> kittyOn{false};
   std::atomic<int> terminateSignal{0};
@@ -92,8 +92,14 @@ struct TerminalState {
   std::atomic<bool> continued{false};      // SIGCONT: the terminal may have been changed meanwhile
   std::atomic<bool> paletteDimmed{false};  // a fade has the palette entries changed
 };
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
-TerminalState g;
+// Installing the handlers reaches it, so no handler ever runs its first-use
+// initialisation (which is not async-signal-safe).
+TerminalState& Terminal() {
+  static TerminalState state;
+  return state;
+}
 
 std::uint64_t NowMs() {
   timespec ts{};
@@ -103,25 +109,26 @@ std::uint64_t NowMs() {
 
 // Only async-signal-safe calls: used by the signal handlers too.
 void WriteRaw(std::string_view s) {
+  TerminalState& t = Terminal();
   const char* p = s.data();
   std::size_t left = s.size();
   int tries = 0;
   while (left > 0 && tries < 1000) {
-    ssize_t n = write(g.out, p, left);
+    ssize_t n = write(t.out, p, left);
     if (n > 0) {
       p += n;
       left -= static_cast<std::size_t>(n);
-      g.bytesWritten += static_cast<std::uint64_t>(n);
+      t.bytesWritten += static_cast<std::uint64_t>(n);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno == EAGAIN) {
-      pollfd pfd{g.out, POLLOUT, 0};
+      pollfd pfd{t.out, POLLOUT, 0};
       poll(&pfd, 1, 100);
       ++tries;
       continue;
     }
-    g.hungUp = g.hungUp || (n < 0 && (errno == EIO || errno == ENXIO));
+    t.hungUp = t.hungUp || (n < 0 && (errno == EIO || errno == ENXIO));
     return;  // the terminal is gone
   }
 }
@@ -130,12 +137,13 @@ void WriteRaw(std::string_view s) {
 // A terminal answers in order, so once the answer to a device-attributes
 // request sent after the modes arrives, every earlier report has arrived too.
 void DrainReports() {
+  TerminalState& t = Terminal();
   char buf[256];
-  if (!g.answersDeviceAttributes) {
+  if (!t.answersDeviceAttributes) {
     for (int i = 0; i < 20; ++i) {
-      pollfd pfd{g.in, POLLIN, 0};
+      pollfd pfd{t.in, POLLIN, 0};
       if (poll(&pfd, 1, kDrainQuietMs) <= 0 || !(pfd.revents & POLLIN)) break;
-      if (read(g.in, buf, sizeof buf) <= 0) break;
+      if (read(t.in, buf, sizeof buf) <= 0) break;
     }
     return;
   }
@@ -146,9 +154,9 @@ void DrainReports() {
   for (;;) {
     const std::uint64_t now = NowMs();
     if (now >= until) return;
-    pollfd pfd{g.in, POLLIN, 0};
+    pollfd pfd{t.in, POLLIN, 0};
     if (poll(&pfd, 1, static_cast<int>(until - now)) <= 0 || !(pfd.revents & POLLIN)) return;
-    const ssize_t n = read(g.in, buf, sizeof buf);
+    const ssize_t n = read(t.in, buf, sizeof buf);
     if (n <= 0) return;
     for (ssize_t i = 0; i < n; ++i) {
       const char c = buf[i];
@@ -166,31 +174,33 @@ void DrainReports() {
 // screen, and the line discipline last (restoring it first lets late mouse
 // reports spill into the shell). Async-signal-safe when !gentle.
 void RestoreTerminal(bool gentle) {
-  if (g.restored.exchange(true)) return;
+  TerminalState& t = Terminal();
+  if (t.restored.exchange(true)) return;
   int saved = errno;
-  if (g.kittyOn.exchange(false)) WriteRaw(kKittyOff);
-  if (g.paletteDimmed.exchange(false)) WriteRaw("\x1b]104\x1b\\");
+  if (t.kittyOn.exchange(false)) WriteRaw(kKittyOff);
+  if (t.paletteDimmed.exchange(false)) WriteRaw("\x1b]104\x1b\\");
   WriteRaw(kModesOff);
-  tcdrain(g.out);
+  tcdrain(t.out);
   if (gentle) DrainReports();
-  tcflush(g.in, TCIFLUSH);
-  WriteRaw(g.cursorShapes ? kLeaveScreenShape : kLeaveScreen);
-  tcdrain(g.out);
-  tcsetattr(g.in, TCSANOW, &g.saved);
+  tcflush(t.in, TCIFLUSH);
+  WriteRaw(t.cursorShapes ? kLeaveScreenShape : kLeaveScreen);
+  tcdrain(t.out);
+  tcsetattr(t.in, TCSANOW, &t.saved);
   errno = saved;
 }
 
 void Wake() {
-  if (g.wakePipe[1] >= 0) {
+  TerminalState& t = Terminal();
+  if (t.wakePipe[1] >= 0) {
     char c = 1;
-    ssize_t n = write(g.wakePipe[1], &c, 1);
+    ssize_t n = write(t.wakePipe[1], &c, 1);
     (void)n;
   }
 }
 
 void OnResize(int) {
   int saved = errno;
-  g.resized = true;
+  Terminal().resized = true;
   Wake();
   errno = saved;
 }
@@ -200,7 +210,7 @@ void OnResize(int) {
 void OnTerminate(int sig) {
   int saved = errno;
   int expected = 0;
-  if (!g.terminateSignal.compare_exchange_strong(expected, sig)) {
+  if (!Terminal().terminateSignal.compare_exchange_strong(expected, sig)) {
     RestoreTerminal(false);
     signal(sig, SIG_DFL);
     raise(sig);
@@ -211,7 +221,7 @@ void OnTerminate(int sig) {
 
 void OnCrash(int sig, siginfo_t* info, void*) {
   RestoreTerminal(false);
-  struct sigaction prev = g.previous[sig];
+  struct sigaction prev = Terminal().previous[sig];
   if (!(prev.sa_flags & SA_SIGINFO) && prev.sa_handler == SIG_IGN) prev.sa_handler = SIG_DFL;
   sigaction(sig, &prev, nullptr);
   // A fault raised by the processor happens again on return and reaches the
@@ -221,14 +231,14 @@ void OnCrash(int sig, siginfo_t* info, void*) {
 
 void OnStop(int) {
   int saved = errno;
-  g.stopRequested = true;
+  Terminal().stopRequested = true;
   Wake();
   errno = saved;
 }
 
 void OnContinue(int) {
   int saved = errno;
-  g.continued = true;
+  Terminal().continued = true;
   Wake();
   errno = saved;
 }
@@ -236,30 +246,32 @@ void OnContinue(int) {
 void AtExitRestore() { RestoreTerminal(false); }
 
 void InstallHandlers() {
+  TerminalState& t = Terminal();
   struct sigaction sa{};
   sigemptyset(&sa.sa_mask);
   sa.sa_handler = OnResize;
   sa.sa_flags = SA_RESTART;
-  sigaction(SIGWINCH, &sa, &g.previous[SIGWINCH]);
+  sigaction(SIGWINCH, &sa, &t.previous[SIGWINCH]);
   sa.sa_handler = OnStop;
-  sigaction(SIGTSTP, &sa, &g.previous[SIGTSTP]);
+  sigaction(SIGTSTP, &sa, &t.previous[SIGTSTP]);
   sa.sa_handler = OnContinue;
-  sigaction(SIGCONT, &sa, &g.previous[SIGCONT]);
+  sigaction(SIGCONT, &sa, &t.previous[SIGCONT]);
   sa.sa_handler = OnTerminate;
-  for (int sig : kTerminationSignals) sigaction(sig, &sa, &g.previous[sig]);
+  for (int sig : kTerminationSignals) sigaction(sig, &sa, &t.previous[sig]);
   struct sigaction crash{};
   sigemptyset(&crash.sa_mask);
   crash.sa_sigaction = OnCrash;
   crash.sa_flags = SA_SIGINFO | SA_RESETHAND;
-  for (int sig : kCrashSignals) sigaction(sig, &crash, &g.previous[sig]);
+  for (int sig : kCrashSignals) sigaction(sig, &crash, &t.previous[sig]);
 }
 
 void RemoveHandlers() {
-  sigaction(SIGWINCH, &g.previous[SIGWINCH], nullptr);
-  sigaction(SIGTSTP, &g.previous[SIGTSTP], nullptr);
-  sigaction(SIGCONT, &g.previous[SIGCONT], nullptr);
-  for (int sig : kTerminationSignals) sigaction(sig, &g.previous[sig], nullptr);
-  for (int sig : kCrashSignals) sigaction(sig, &g.previous[sig], nullptr);
+  TerminalState& t = Terminal();
+  sigaction(SIGWINCH, &t.previous[SIGWINCH], nullptr);
+  sigaction(SIGTSTP, &t.previous[SIGTSTP], nullptr);
+  sigaction(SIGCONT, &t.previous[SIGCONT], nullptr);
+  for (int sig : kTerminationSignals) sigaction(sig, &t.previous[sig], nullptr);
+  for (int sig : kCrashSignals) sigaction(sig, &t.previous[sig], nullptr);
 }
 
 bool EnvironmentSaysUtf8() {
@@ -294,84 +306,90 @@ struct TerminfoFacts {
 TerminfoFacts ReadTerminfo();  // at the end of this file: terminfo's header defines many macros
 
 void ReadSize() {
+  TerminalState& t = Terminal();
   winsize ws{};
-  if (ioctl(g.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    g.rows = ws.ws_row;
-    g.cols = ws.ws_col;
+  if (ioctl(t.out, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    t.rows = ws.ws_row;
+    t.cols = ws.ws_col;
   } else {
-    g.rows = kScreenRows;
-    g.cols = kScreenCols;
+    t.rows = kScreenRows;
+    t.cols = kScreenCols;
   }
 }
 
-bool SizeTooSmall() { return g.rows < kScreenRows || g.cols < kScreenCols; }
+bool SizeTooSmall() { return Terminal().rows < kScreenRows || Terminal().cols < kScreenCols; }
 
 // The notice says what is wrong and how to mend it, centred, one line per
 // row, each cut to the terminal's width.
 void ShowNotice() {
+  TerminalState& t = Terminal();
   std::vector<std::string> lines = {std::string(kNotice)};
-  std::string now = "it is " + std::to_string(g.cols) + " x " + std::to_string(g.rows) + " now: make the window";
-  const int rowsShort = kScreenRows - g.rows, colsShort = kScreenCols - g.cols;
+  std::string now = "it is " + std::to_string(t.cols) + " x " + std::to_string(t.rows) + " now: make the window";
+  const int rowsShort = kScreenRows - t.rows, colsShort = kScreenCols - t.cols;
   if (rowsShort > 0) now += rowsShort == 1 ? " one row taller" : " " + std::to_string(rowsShort) + " rows taller";
   if (rowsShort > 0 && colsShort > 0) now += " and";
   if (colsShort > 0) now += " " + std::to_string(colsShort) + (colsShort == 1 ? " column wider" : " columns wider");
   lines.push_back(now);
   lines.emplace_back("(xterm: start it with -geometry 80x25)");
   std::string s = "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
-  const int first = (g.rows + 1) / 2 - 1 < 1 ? 1 : (g.rows + 1) / 2 - 1;
+  const int first = (t.rows + 1) / 2 - 1 < 1 ? 1 : (t.rows + 1) / 2 - 1;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int row = first + static_cast<int>(i);
-    if (row > g.rows) break;
+    if (row > t.rows) break;
     std::string_view text = lines[i];
-    if (static_cast<int>(text.size()) > g.cols) text = text.substr(0, static_cast<std::size_t>(g.cols));
-    const int col = (g.cols - static_cast<int>(text.size())) / 2 + 1;
+    if (static_cast<int>(text.size()) > t.cols) text = text.substr(0, static_cast<std::size_t>(t.cols));
+    const int col = (t.cols - static_cast<int>(text.size())) / 2 + 1;
     s += "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
     s += text;
   }
   WriteRaw(s);
-  InvalidateFrame(g.renderer);
+  InvalidateFrame(t.renderer);
 }
 
 void Repaint() {
-  InvalidateFrame(g.renderer);
-  if (g.haveFrame) WriteRaw(RenderFrame(g.renderer, g.frame, g.cursor));
+  TerminalState& t = Terminal();
+  InvalidateFrame(t.renderer);
+  if (t.haveFrame) WriteRaw(RenderFrame(t.renderer, t.frame, t.cursor));
 }
 
 // After a size change: the notice while too small, else the whole frame.
 void HandleResize() {
+  TerminalState& t = Terminal();
   ReadSize();
-  g.tooSmall = SizeTooSmall();
-  if (g.tooSmall)
+  t.tooSmall = SizeTooSmall();
+  if (t.tooSmall)
     ShowNotice();
   else
     Repaint();
 }
 
 void Enqueue(const std::vector<InputEvent>& events) {
+  TerminalState& t = Terminal();
   for (const InputEvent& e : events) {
     // While the notice is up the program's screen cannot be seen, so its
     // keys and clicks would act blind.
-    if (g.tooSmall && (e.kind == InputKind::Key || e.kind == InputKind::Mouse)) continue;
+    if (t.tooSmall && (e.kind == InputKind::Key || e.kind == InputKind::Mouse)) continue;
     // The terminal is raw, so Ctrl-Z reaches us as a key: do what the line
     // discipline would have done.
     if (e.kind == InputKind::Key && e.key == kCtrlZ && (e.mods & ~mods::Ctrl) == 0) {
-      g.stopRequested = true;
+      t.stopRequested = true;
       continue;
     }
-    g.queue.push_back(e);
+    t.queue.push_back(e);
   }
 }
 
 // The modes the program runs in, again after a stop: the terminal (or the
 // shell) may have reset any of them meanwhile.
 void ApplyModes() {
-  tcsetattr(g.in, TCSANOW, &g.raw);
-  g.renderer.shownFadePercent = 100;  // the restore reset the palette
-  g.restored = false;
+  TerminalState& t = Terminal();
+  tcsetattr(t.in, TCSANOW, &t.raw);
+  t.renderer.shownFadePercent = 100;  // the restore reset the palette
+  t.restored = false;
   WriteRaw(kModesOn);
-  WriteRaw(g.acsEnable);
-  if (g.answersKitty) {
-    g.kittyOn = true;
+  WriteRaw(t.acsEnable);
+  if (t.answersKitty) {
+    t.kittyOn = true;
     WriteRaw(kKittyOn);
   }
 }
@@ -387,68 +405,70 @@ void Suspend() {
   sigaction(SIGTSTP, &dfl, &ours);
   raise(SIGTSTP);  // stops here until continued (discarded where no shell can continue us)
   sigaction(SIGTSTP, &ours, nullptr);
-  g.continued = false;
+  Terminal().continued = false;
   ApplyModes();
   HandleResize();
 }
 
 void RequestTermination() {
   int expected = 0;
-  g.terminateSignal.compare_exchange_strong(expected, SIGHUP);
+  Terminal().terminateSignal.compare_exchange_strong(expected, SIGHUP);
 }
 
 // One wait of at most waitMs (-1: no limit) for input or a signal.
 void WaitOnce(int waitMs) {
-  pollfd fds[2] = {{g.wakePipe[0], POLLIN, 0}, {g.in, POLLIN, 0}};
-  int count = g.hungUp ? 1 : 2;
+  TerminalState& t = Terminal();
+  pollfd fds[2] = {{t.wakePipe[0], POLLIN, 0}, {t.in, POLLIN, 0}};
+  int count = t.hungUp ? 1 : 2;
   int r = poll(fds, static_cast<nfds_t>(count), waitMs);
   std::uint64_t now = NowMs();
-  g.scratch.clear();
+  t.scratch.clear();
   if (r > 0 && (fds[0].revents & POLLIN)) {
     char buf[64];
-    while (read(g.wakePipe[0], buf, sizeof buf) > 0) {
+    while (read(t.wakePipe[0], buf, sizeof buf) > 0) {
     }
   }
-  if (g.continued.exchange(false) && !g.stopRequested) {
+  if (t.continued.exchange(false) && !t.stopRequested) {
     ApplyModes();
     HandleResize();
   }
-  if (g.resized.exchange(false)) HandleResize();
+  if (t.resized.exchange(false)) HandleResize();
   if (r > 0 && count == 2 && fds[1].revents) {
     std::uint8_t buf[4096];
-    ssize_t n = read(g.in, buf, sizeof buf);
+    ssize_t n = read(t.in, buf, sizeof buf);
     if (n > 0) {
-      FeedInput(g.decoder, buf, static_cast<std::size_t>(n), now, g.scratch);
+      FeedInput(t.decoder, buf, static_cast<std::size_t>(n), now, t.scratch);
     } else if ((n == 0 && (fds[1].revents & (POLLHUP | POLLERR))) ||
                (n < 0 && errno != EINTR && errno != EAGAIN)) {
-      g.hungUp = true;
+      t.hungUp = true;
       RequestTermination();
     }
   }
-  FlushInput(g.decoder, now, g.scratch);
-  Enqueue(g.scratch);
-  if (g.stopRequested.exchange(false) && !g.hungUp) Suspend();
+  FlushInput(t.decoder, now, t.scratch);
+  Enqueue(t.scratch);
+  if (t.stopRequested.exchange(false) && !t.hungUp) Suspend();
 }
 
 void ProbeKeyboard() {
+  TerminalState& t = Terminal();
   std::uint64_t until = NowMs() + kProbeWaitMs;
-  while (!g.decoder.deviceAttributesSeen && !g.hungUp) {
+  while (!t.decoder.deviceAttributesSeen && !t.hungUp) {
     std::uint64_t now = NowMs();
     if (now >= until) break;
     WaitOnce(static_cast<int>(until - now));
   }
-  g.answersDeviceAttributes = g.decoder.deviceAttributesSeen;
+  t.answersDeviceAttributes = t.decoder.deviceAttributesSeen;
   // The kitty answer comes before the device attributes when the protocol is there.
-  g.answersKitty = g.decoder.kittyReplySeen;
-  if (g.decoder.kittyReplySeen) {
-    g.kittyOn = true;
+  t.answersKitty = t.decoder.kittyReplySeen;
+  if (t.decoder.kittyReplySeen) {
+    t.kittyOn = true;
     WriteRaw(kKittyOn);
   }
 }
 
 void WaitForResize() {
   std::uint64_t until = NowMs() + kResizeWaitMs;
-  while (!g.hungUp) {
+  while (!Terminal().hungUp) {
     std::uint64_t now = NowMs();
     if (now >= until) break;
     WaitOnce(static_cast<int>(until - now));
@@ -460,10 +480,11 @@ void WaitForResize() {
 }  // namespace
 
 bool OpenTerminal(std::string& why) {
+  TerminalState& t = Terminal();
   why = "Tallyhold needs a terminal to run in";
-  if (g.open) return true;
-  if (!isatty(g.in) || !isatty(g.out)) return false;
-  if (tcgetattr(g.in, &g.saved) != 0) return false;
+  if (t.open) return true;
+  if (!isatty(t.in) || !isatty(t.out)) return false;
+  if (tcgetattr(t.in, &t.saved) != 0) return false;
 
   bool utf8 = LocaleIsUtf8();
   const TerminfoFacts facts = ReadTerminfo();
@@ -477,46 +498,46 @@ bool OpenTerminal(std::string& why) {
   int colours = facts.colours;
   // Bright colours 90-97 are near universal, so eight terminfo colours
   // already mean sixteen.
-  g.sixteenColours = colours < 0 || colours >= 8;
+  t.sixteenColours = colours < 0 || colours >= 8;
   const char* colorterm = std::getenv("COLORTERM");
-  g.directColour = colorterm != nullptr &&
+  t.directColour = colorterm != nullptr &&
                    (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
   const char* term = std::getenv("TERM");
-  g.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
+  t.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
 
-  g.renderer = Renderer{};
-  g.renderer.utf8 = utf8;
-  g.renderer.directColour = g.directColour;
-  g.renderer.cursorShapes = g.cursorShapes;
-  g.renderer.colours = colours >= 256 ? 256 : 16;
-  g.renderer.erase = facts.erase;
-  g.acsEnable.clear();
+  t.renderer = Renderer{};
+  t.renderer.utf8 = utf8;
+  t.renderer.directColour = t.directColour;
+  t.renderer.cursorShapes = t.cursorShapes;
+  t.renderer.colours = colours >= 256 ? 256 : 16;
+  t.renderer.erase = facts.erase;
+  t.acsEnable.clear();
   if (!utf8 && !facts.acsOn.empty() && !facts.acsOff.empty()) {
-    g.acsEnable = facts.acsEnable;
-    g.renderer.acsOn = facts.acsOn;
-    g.renderer.acsOff = facts.acsOff;
+    t.acsEnable = facts.acsEnable;
+    t.renderer.acsOn = facts.acsOn;
+    t.renderer.acsOff = facts.acsOff;
     for (std::size_t i = 0; i + 1 < facts.acsc.size(); i += 2) {
       const auto vt = static_cast<unsigned char>(facts.acsc[i]);
-      if (vt < 128) g.renderer.acsMap[vt] = facts.acsc[i + 1];
+      if (vt < 128) t.renderer.acsMap[vt] = facts.acsc[i + 1];
     }
   }
-  if (pipe2(g.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-  g.decoder = InputDecoder{};
-  g.decoder.utf8 = utf8;
-  g.queue.clear();
-  g.haveFrame = false;
-  g.hungUp = false;
-  g.terminationDelivered = false;
-  g.terminateSignal = 0;
-  g.resized = false;
-  g.kittyOn = false;
-  g.stopRequested = false;
-  g.continued = false;
-  g.answersKitty = false;
-  g.answersDeviceAttributes = false;
+  if (pipe2(t.wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  t.decoder = InputDecoder{};
+  t.decoder.utf8 = utf8;
+  t.queue.clear();
+  t.haveFrame = false;
+  t.hungUp = false;
+  t.terminationDelivered = false;
+  t.terminateSignal = 0;
+  t.resized = false;
+  t.kittyOn = false;
+  t.stopRequested = false;
+  t.continued = false;
+  t.answersKitty = false;
+  t.answersDeviceAttributes = false;
 
-  termios& raw = g.raw;
-  raw = g.saved;
+  termios& raw = t.raw;
+  raw = t.saved;
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
@@ -527,66 +548,69 @@ bool OpenTerminal(std::string& why) {
   raw.c_cc[VTIME] = 0;
 
   InstallHandlers();
-  if (!g.atexitInstalled) {
+  if (!t.atexitInstalled) {
     std::atexit(AtExitRestore);
-    g.atexitInstalled = true;
+    t.atexitInstalled = true;
   }
-  g.restored = false;
-  g.open = true;
-  if (tcsetattr(g.in, TCSANOW, &raw) != 0) {
+  t.restored = false;
+  t.open = true;
+  if (tcsetattr(t.in, TCSANOW, &raw) != 0) {
     CloseTerminal();
     return false;
   }
   WriteRaw(kModesOn);
-  WriteRaw(g.acsEnable);
+  WriteRaw(t.acsEnable);
   WriteRaw(kKeyboardQuery);
   ProbeKeyboard();
 
   ReadSize();
   if (SizeTooSmall()) {
-    int rows = g.rows < kScreenRows ? kScreenRows : g.rows;
-    int cols = g.cols < kScreenCols ? kScreenCols : g.cols;
+    int rows = t.rows < kScreenRows ? kScreenRows : t.rows;
+    int cols = t.cols < kScreenCols ? kScreenCols : t.cols;
     WriteRaw("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t");
     WaitForResize();
   }
-  g.resized = false;
-  g.tooSmall = SizeTooSmall();
-  if (g.tooSmall) ShowNotice();
+  t.resized = false;
+  t.tooSmall = SizeTooSmall();
+  if (t.tooSmall) ShowNotice();
   return true;
 }
 
 void CloseTerminal() {
-  if (!g.open) return;
+  TerminalState& t = Terminal();
+  if (!t.open) return;
   RestoreTerminal(true);
   RemoveHandlers();
-  for (int& fd : g.wakePipe) {
+  for (int& fd : t.wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
   }
-  g.queue.clear();
-  g.open = false;
+  t.queue.clear();
+  t.open = false;
 }
 
 void PresentTerminal(const ScreenImage& frame, const CursorState& cursor) {
-  g.frame = frame;
-  g.cursor = cursor;
-  g.haveFrame = true;
-  if (!g.open || g.tooSmall || g.hungUp) return;
-  WriteRaw(RenderFrame(g.renderer, frame, cursor));
+  TerminalState& t = Terminal();
+  t.frame = frame;
+  t.cursor = cursor;
+  t.haveFrame = true;
+  if (!t.open || t.tooSmall || t.hungUp) return;
+  WriteRaw(RenderFrame(t.renderer, frame, cursor));
 }
 
 bool PollTerminal(InputEvent& out, int timeoutMs) {
-  if (!g.open) return false;
+  TerminalState& t = Terminal();
+  if (!t.open) return false;
   std::uint64_t start = NowMs();
   bool waited = false;
   for (;;) {
-    if (g.terminateSignal != 0 && !g.terminationDelivered) {
-      g.terminationDelivered = true;
+    if (t.terminateSignal != 0 && !t.terminationDelivered) {
+      t.terminationDelivered = true;
       return false;
     }
-    if (!g.queue.empty()) {
-      out = g.queue.front();
-      g.queue.pop_front();
+    if (!t.queue.empty()) {
+      out = t.queue.front();
+      t.queue.pop_front();
       return true;
     }
     std::uint64_t now = NowMs();
@@ -597,37 +621,39 @@ bool PollTerminal(InputEvent& out, int timeoutMs) {
       if (wait == 0 && waited) return false;
     }
     // A lone Esc is due before the caller's time is up.
-    int due = InputDeadline(g.decoder, now);
+    int due = InputDeadline(t.decoder, now);
     if (due >= 0 && (wait < 0 || due < wait)) wait = due;
     WaitOnce(wait);
     waited = true;
   }
 }
 
-bool TerminalReportsBareAlt() { return g.kittyOn; }
-bool TerminalHasSixteenColours() { return g.sixteenColours; }
-bool TerminalHasDirectColour() { return g.directColour; }
+bool TerminalReportsBareAlt() { return Terminal().kittyOn; }
+bool TerminalHasSixteenColours() { return Terminal().sixteenColours; }
+bool TerminalHasDirectColour() { return Terminal().directColour; }
 
 bool TerminalInputWaiting(int timeoutMs) {
-  if (!g.open) return false;
-  if (!g.queue.empty()) return true;
-  if (g.hungUp || g.terminateSignal != 0) return false;
-  pollfd pfd{g.in, POLLIN, 0};
+  TerminalState& t = Terminal();
+  if (!t.open) return false;
+  if (!t.queue.empty()) return true;
+  if (t.hungUp || t.terminateSignal != 0) return false;
+  pollfd pfd{t.in, POLLIN, 0};
   return poll(&pfd, 1, timeoutMs < 0 ? 0 : timeoutMs) > 0 && (pfd.revents & POLLIN) != 0;
 }
 
 void SetTerminalFade(int percent) {
-  g.renderer.fadePercent = percent;
-  g.paletteDimmed = g.directColour && percent < 100;
-  if (g.open && g.haveFrame && !g.tooSmall && !g.hungUp && g.directColour)
-    WriteRaw(RenderFrame(g.renderer, g.frame, g.cursor));
+  TerminalState& t = Terminal();
+  t.renderer.fadePercent = percent;
+  t.paletteDimmed = t.directColour && percent < 100;
+  if (t.open && t.haveFrame && !t.tooSmall && !t.hungUp && t.directColour)
+    WriteRaw(RenderFrame(t.renderer, t.frame, t.cursor));
 }
 
-std::uint64_t TerminalBytesWritten() { return g.bytesWritten; }
+std::uint64_t TerminalBytesWritten() { return Terminal().bytesWritten; }
 
-bool TerminationRequested() { return g.terminateSignal != 0; }
-int TerminationSignal() { return g.terminateSignal; }
-void SimulateTerminationForTesting(int sig) { g.terminateSignal = sig; }
+bool TerminationRequested() { return Terminal().terminateSignal != 0; }
+int TerminationSignal() { return Terminal().terminateSignal; }
+void SimulateTerminationForTesting(int sig) { Terminal().terminateSignal = sig; }
 
 }  // namespace tally
 
