@@ -11,10 +11,16 @@
 
 namespace tally {
 namespace {
-std::optional<std::uint64_t> testFigure;
+struct FreeSpaceState {
+  std::optional<std::uint64_t> testFigure;
+};
+FreeSpaceState& FreeSpace() {
+  static FreeSpaceState state;
+  return state;
+}
 }  // namespace
 
-void SetDiskFreeForTesting(std::optional<std::uint64_t> bytes) { testFigure = bytes; }
+void SetDiskFreeForTesting(std::optional<std::uint64_t> bytes) { FreeSpace().testFigure = bytes; }
 
 std::uint64_t DiskFree(int drive) {
   if (drive < 0 || drive > 3)
@@ -25,7 +31,7 @@ std::uint64_t DiskFree(int drive) {
                            : drive == 3 ? std::string(CurrentDrive() == "C:" ? "." : "/")
                                         : PathOnDrive(name, "");
   CheckInjectedFault("diskfree", name);
-  if (testFigure) return *testFigure;
+  if (const auto& figure = FreeSpace().testFigure) return *figure;
   struct statvfs fs {};
   int rc;
   do {

@@ -18,10 +18,14 @@ struct ClockState {
   std::int64_t offset = 0;                // microseconds added to the host clock
 };
 
-ClockState state;
+ClockState& Clock() {
+  static ClockState state;
+  return state;
+}
 
 std::int64_t HostMicros() {
-  if (state.fixedHost) return *state.fixedHost;
+  ClockState& c = Clock();
+  if (c.fixedHost) return *c.fixedHost;
   timespec now {};
   clock_gettime(CLOCK_REALTIME, &now);
   return static_cast<std::int64_t>(now.tv_sec) * kMicro + now.tv_nsec / 1000;
@@ -38,7 +42,7 @@ struct Moment {
 };
 
 Moment Now() {
-  const std::int64_t now = HostMicros() + state.offset;
+  const std::int64_t now = HostMicros() + Clock().offset;
   Moment moment;
   const std::time_t seconds = static_cast<std::time_t>(FloorDiv(now, kMicro));
   moment.micros = now - static_cast<std::int64_t>(seconds) * kMicro;
@@ -57,19 +61,19 @@ int DaysInMonth(int month, int year) {
 void MoveTo(std::tm wanted, std::int64_t micros) {
   wanted.tm_isdst = -1;  // let the zone decide for the new day
   const std::time_t seconds = std::mktime(&wanted);
-  state.offset = static_cast<std::int64_t>(seconds) * kMicro + micros - HostMicros();
+  Clock().offset = static_cast<std::int64_t>(seconds) * kMicro + micros - HostMicros();
 }
 
 }  // namespace
 
 DosDate GetDate() {
-  std::lock_guard guard(state.lock);
+  std::lock_guard guard(Clock().lock);
   const Moment now = Now();
   return {now.local.tm_mday, now.local.tm_mon + 1, now.local.tm_year + 1900, now.local.tm_wday};
 }
 
 DosTime GetTime() {
-  std::lock_guard guard(state.lock);
+  std::lock_guard guard(Clock().lock);
   const Moment now = Now();
   return {now.local.tm_hour, now.local.tm_min, now.local.tm_sec,
           static_cast<int>(now.micros / 10'000)};
@@ -90,7 +94,7 @@ int CheckTime(int hour, int minute, int second, int hundredths) {
 int SetDate(int day, int month, int year) {
   const int answer = CheckDate(day, month, year);
   if (answer != 0) return answer;
-  std::lock_guard guard(state.lock);
+  std::lock_guard guard(Clock().lock);
   const Moment now = Now();
   std::tm wanted = now.local;  // the time of day stays
   wanted.tm_mday = day;
@@ -103,7 +107,7 @@ int SetDate(int day, int month, int year) {
 int SetTime(int hour, int minute, int second, int hundredths) {
   const int answer = CheckTime(hour, minute, second, hundredths);
   if (answer != 0) return answer;
-  std::lock_guard guard(state.lock);
+  std::lock_guard guard(Clock().lock);
   std::tm wanted = Now().local;  // the date stays
   wanted.tm_hour = hour;
   wanted.tm_min = minute;
@@ -113,13 +117,15 @@ int SetTime(int hour, int minute, int second, int hundredths) {
 }
 
 void SetHostClockForTesting(std::optional<std::int64_t> microsecondsSinceEpoch) {
-  std::lock_guard guard(state.lock);
-  state.fixedHost = microsecondsSinceEpoch;
+  ClockState& c = Clock();
+  std::lock_guard guard(c.lock);
+  c.fixedHost = microsecondsSinceEpoch;
 }
 
 void ResetClockOffsetForTesting() {
-  std::lock_guard guard(state.lock);
-  state.offset = 0;
+  ClockState& c = Clock();
+  std::lock_guard guard(c.lock);
+  c.offset = 0;
 }
 
 }  // namespace tally

@@ -17,12 +17,15 @@ struct PlannedFault {
   int remaining = 0;
 };
 
-struct FaultState {
+struct FaultInjectionState {
   std::mutex lock;
   std::vector<PlannedFault> planned;
 };
 
-FaultState state;
+FaultInjectionState& FaultInjection() {
+  static FaultInjectionState state;
+  return state;
+}
 
 // Only the last component of a path is matched, as patterns are bare names.
 std::string_view BareName(std::string_view name) {
@@ -33,26 +36,29 @@ std::string_view BareName(std::string_view name) {
 }  // namespace
 
 void InjectFault(const std::string& operation, const std::string& pattern, int code, int times) {
+  FaultInjectionState& f = FaultInjection();
   if (times <= 0) return;
-  std::lock_guard guard(state.lock);
-  state.planned.push_back({operation, pattern, code, times});
+  std::lock_guard guard(f.lock);
+  f.planned.push_back({operation, pattern, code, times});
 }
 
 void ClearFaults() {
-  std::lock_guard guard(state.lock);
-  state.planned.clear();
+  FaultInjectionState& f = FaultInjection();
+  std::lock_guard guard(f.lock);
+  f.planned.clear();
 }
 
 void CheckInjectedFault(const std::string& operation, const std::string& name) {
+  FaultInjectionState& f = FaultInjection();
   int due = 0;
   {
-    std::lock_guard guard(state.lock);
-    for (auto it = state.planned.begin(); it != state.planned.end(); ++it) {
+    std::lock_guard guard(f.lock);
+    for (auto it = f.planned.begin(); it != f.planned.end(); ++it) {
       if (it->operation != operation) continue;
       if (!MatchesPattern(name, it->pattern) && !MatchesPattern(BareName(name), it->pattern))
         continue;
       due = it->code;
-      if (--it->remaining == 0) state.planned.erase(it);
+      if (--it->remaining == 0) f.planned.erase(it);
       break;
     }
   }

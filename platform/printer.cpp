@@ -43,24 +43,26 @@ std::string DefaultDestination(bool* ready) {
 }
 
 // One connection per job, so that a job given up can be cut off mid-document.
-struct JobConnection {
+struct PrinterState {
   http_t* http = nullptr;
 };
-JobConnection& Jobs() {
-  static JobConnection c;
-  return c;
+PrinterState& Printer() {
+  static PrinterState state;
+  return state;
 }
 
 http_t* Connect() {
-  if (Jobs().http == nullptr) {
-    Jobs().http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                               30000, nullptr);
+  PrinterState& p = Printer();
+  if (p.http == nullptr) {
+    p.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
+                          nullptr);
   }
-  return Jobs().http;
+  return p.http;
 }
 
 void Disconnect() {
-  if (Jobs().http != nullptr) httpClose(std::exchange(Jobs().http, nullptr));
+  PrinterState& p = Printer();
+  if (p.http != nullptr) httpClose(std::exchange(p.http, nullptr));
 }
 
 }  // namespace
@@ -135,15 +137,15 @@ void PrintJob::write(std::string_view utf8) {
     // The spooler dropped the job: a new one gets everything again.
     start();
     if (!sent_.empty() &&
-        cupsWriteRequestData(Jobs().http, sent_.data(), sent_.size()) != HTTP_STATUS_CONTINUE) {
+        cupsWriteRequestData(Printer().http, sent_.data(), sent_.size()) != HTTP_STATUS_CONTINUE) {
       broken_ = true;
       throw Failure(code::DeviceFault, "printer write failed");
     }
   }
   if (utf8.empty()) return;
-  if (cupsWriteRequestData(Jobs().http, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
+  if (cupsWriteRequestData(Printer().http, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
     broken_ = true;
-    const int err = httpError(Jobs().http);
+    const int err = httpError(Printer().http);
     throw Failure(err == ETIMEDOUT ? code::DeviceTimeout : code::DeviceFault, "printer write failed");
   }
   sent_.append(utf8);
@@ -153,7 +155,7 @@ void PrintJob::finish() {
   if (!open_) return;
   CheckInjectedFault("print", kDeviceName);
   if (broken_) write({});
-  if (cupsFinishDocument(Jobs().http, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (cupsFinishDocument(Printer().http, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     broken_ = true;
     throw Failure(code::DeviceFault, std::string("printer job failed: ") + cupsLastErrorString());
   }
