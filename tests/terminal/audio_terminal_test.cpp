@@ -67,17 +67,22 @@ class AudioTerminal : public ::testing::Test {
     ASSERT_TRUE(WaitForRowText(t, 25, kAudioStatus, kWaitMs)) << ScreenText(t);
     ASSERT_TRUE(WaitForQuiet(t, 50));
   }
-  // Alt-O is ESC O, which also begins the keys of F1 to F4: a person's next
-  // key comes long after the decoder has settled it.
+  // Alt-O is ESC O, which also begins the keys of F1 to F4, and a lone Esc
+  // is told from the start of a key sequence only after a pause: as a
+  // person's would, the next key waits until the screen has answered this one.
   void Alt(char letter) {
-    TypeChar(t, static_cast<unsigned char>(letter), VTERM_MOD_ALT);
-    ::usleep(80000);
+    ASSERT_NO_FATAL_FAILURE(Answered([&] { TypeChar(t, static_cast<unsigned char>(letter), VTERM_MOD_ALT); }));
   }
-  // A lone Esc is told from the start of a key sequence only after a pause.
   void Esc() {
-    TypeKey(t, VTERM_KEY_ESCAPE);
-    ::usleep(120000);
+    ASSERT_NO_FATAL_FAILURE(Answered([&] { TypeKey(t, VTERM_KEY_ESCAPE); }));
     Settle();
+  }
+  template <class Type>
+  void Answered(Type type) {
+    Settle();  // what earlier keys drew is not taken for the answer
+    const std::size_t seen = t.output.size();
+    type();
+    ASSERT_TRUE(WaitUntil(t, [&] { return t.output.size() > seen; }, kWaitMs)) << ScreenText(t);
   }
   void Settle() { ASSERT_TRUE(WaitForQuiet(t, 40, kWaitMs)); }
   TempDir dir;

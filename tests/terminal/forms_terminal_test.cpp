@@ -78,11 +78,7 @@ class FormsTerminal : public ::testing::Test {
   // Reads the program's output until done() holds or the time is up.
   template <class Done>
   bool WaitUntil(Done done, int timeoutMs = kWaitMs) {
-    for (int waited = 0; !done(); waited += 10) {
-      if (waited >= timeoutMs) return false;
-      PumpPty(t, 10);
-    }
-    return WaitForQuiet(t);
+    return testing::WaitUntil(t, done, timeoutMs) && WaitForQuiet(t);
   }
   bool WaitForColour(int row, int col, int fg, int bg) {
     return WaitUntil([&] { return Coloured(row, col, fg, bg); });
@@ -357,11 +353,10 @@ TEST_F(FormsTerminal, DialogAnsweredByLetterKeysAndClicks) {
       }
     }
     ASSERT_TRUE(LogShows(n, "ev=14 detail=201 dialog " + std::to_string(a.result)));
-    ASSERT_TRUE(WaitForQuiet(t));
     // The box is gone, the form it covered is whole again and its cursor is
     // back in the field that has the focus, before any key is pressed.
-    EXPECT_EQ(RowOf("Chose 201"), 0) << ScreenText(t);
-    EXPECT_EQ(RowText(t, kTitleRow), formRow);
+    EXPECT_TRUE(WaitUntil([&] { return RowOf("Chose 201") == 0; })) << ScreenText(t);
+    EXPECT_TRUE(WaitUntil([&] { return RowText(t, kTitleRow) == formRow; })) << ScreenText(t);
     EXPECT_TRUE(WaitForCursor(kTitleRow, kFieldCol));
     EXPECT_TRUE(t.cursorVisible);
     EXPECT_TRUE(Coloured(kTitleRow, kFieldCol, kAnsiWhite, kAnsiCyan));
@@ -456,9 +451,12 @@ TEST_F(FormsTerminal, HelpPagesScrollWithHintsAndCloseThreeWays) {
   ASSERT_TRUE(WaitForQuiet(t));
   ClickAt(t, okRow, okCol + 2);
   ASSERT_TRUE(WaitUntil([&] { return RowOf("Tallyhold Keys") == 0; })) << ScreenText(t);
-  std::string after;
-  for (int row = 1; row < kLogRow; ++row) after += RowText(t, row) + "\n";
-  EXPECT_EQ(after, formScreen);  // the form is whole again
+  const auto formNow = [&] {
+    std::string after;
+    for (int row = 1; row < kLogRow; ++row) after += RowText(t, row) + "\n";
+    return after;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return formNow() == formScreen; })) << formNow();  // the form is whole again
   EndByCtrlQ();
 }
 

@@ -100,22 +100,19 @@ TEST_F(InventoryTerminal, AUsersVisitFromTypingToTheListFile) {
 
   Alt(t, 'e');  // Edit, Sort Items..., Cost, OK
   TypeChar(t, 's');
-  ASSERT_TRUE(WaitForText(t, "Year", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
+  ASSERT_TRUE(WaitForText(t, "Sort the items by:", kWaitMs)) << ScreenText(t);
   TypeChar(t, 's');
   TypeChar(t, 'o');
-  ASSERT_TRUE(WaitForRowText(t, 25, kStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
-  EXPECT_NE(RowText(t, 11).find("Kettle"), std::string::npos) << ScreenText(t);  // slot 1: $40
+  ASSERT_TRUE(WaitForTextGone(t, "Sort the items by:", kWaitMs)) << ScreenText(t);
+  EXPECT_TRUE(WaitForRowText(t, 11, "Kettle", kWaitMs)) << ScreenText(t);  // slot 1: $40
 
   Alt(t, 'p');  // Print, List to Printer or File..., to the file INVTRY1.LST
   TypeChar(t, 'l');
   ASSERT_TRUE(WaitForText(t, "INVTRY1.LST", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
   Alt(t, 'f');
   Alt(t, 'o');
+  ASSERT_TRUE(WaitForTextGone(t, "INVTRY1.LST", kWaitMs)) << ScreenText(t);
   ASSERT_TRUE(WaitForRowText(t, 25, kStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
   EXPECT_EQ(RowText(t, 25).substr(47, 1), " ");  // the weekday's column left alone
 
   Alt(t, 'x');

@@ -66,21 +66,20 @@ TEST_F(KitTerminal, OverlappingWindowsCloseAndRestoreWhatTheyCovered) {
 
   TypeKey(t, VTERM_KEY_ESCAPE);
   ASSERT_TRUE(LogShows(1, "ev=16"));
-  ASSERT_TRUE(WaitForQuiet(t));
-  EXPECT_EQ(ScreenText(t).find("third window"), std::string::npos);
+  ASSERT_TRUE(WaitForTextGone(t, "third window")) << ScreenText(t);
   EXPECT_EQ(CellAt(t, 11, 27).bg, 2);   // the second window shows again there
   EXPECT_TRUE(IsBackground(18, 50));    // and the screen where nothing else was
 
   // The second window's close box, by mouse.
   ClickAt(t, 7, 16);
   ASSERT_TRUE(LogShows(2, "ev=16 key=0 mods=0 at=7,16"));
-  ASSERT_TRUE(WaitForQuiet(t));
-  EXPECT_EQ(ScreenText(t).find("second window"), std::string::npos);
+  ASSERT_TRUE(WaitForTextGone(t, "second window")) << ScreenText(t);
   EXPECT_NE(ScreenText(t).find("first window"), std::string::npos);
 
   TypeKey(t, VTERM_KEY_ESCAPE);
   ASSERT_TRUE(LogShows(3, "ev=16"));
-  ASSERT_TRUE(WaitForQuiet(t));
+  ASSERT_TRUE(WaitForTextGone(t, "first window")) << ScreenText(t);
+  ASSERT_TRUE(WaitUntil(t, [&] { return IsBackground(12, 40); })) << ScreenText(t);
   for (int row = 2; row <= 23; ++row)
     for (int col = 1; col <= 80; ++col)
       ASSERT_TRUE(IsBackground(row, col)) << "cell " << row << "," << col << " "
@@ -250,9 +249,8 @@ TEST_F(KitTerminal, SmallTerminalAsksToGrowThenShowsTheNotice) {
   ResizePty(t, 25, 80);
   ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << ScreenText(t);
   ASSERT_TRUE(WaitForText(t, "kit demo"));
-  ASSERT_TRUE(WaitForQuiet(t));
-  EXPECT_EQ(ScreenText(t).find("enlarge"), std::string::npos);
-  EXPECT_TRUE(IsBackground(12, 40));
+  EXPECT_TRUE(WaitForTextGone(t, "enlarge")) << ScreenText(t);
+  EXPECT_TRUE(WaitUntil(t, [&] { return IsBackground(12, 40); })) << ScreenText(t);
   TypeBytes(t, "b");
   ASSERT_TRUE(LogShows(1, "ev=1 key=98"));
 
@@ -261,9 +259,8 @@ TEST_F(KitTerminal, SmallTerminalAsksToGrowThenShowsTheNotice) {
   ASSERT_TRUE(WaitForText(t, "enlarge the terminal to 80 x 25"));
   ResizePty(t, 30, 100);
   ASSERT_TRUE(WaitForText(t, "n=1 ev=1 key=98"));
-  ASSERT_TRUE(WaitForQuiet(t));
-  EXPECT_TRUE(IsBackground(12, 40));
-  EXPECT_EQ(ScreenText(t).find("enlarge"), std::string::npos);
+  EXPECT_TRUE(WaitForTextGone(t, "enlarge")) << ScreenText(t);
+  EXPECT_TRUE(WaitUntil(t, [&] { return IsBackground(12, 40); })) << ScreenText(t);
 }
 
 TEST_F(KitTerminal, TerminalThatFollowsTheResizeRequestNeedsNoNotice) {

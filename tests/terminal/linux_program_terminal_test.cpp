@@ -188,11 +188,10 @@ TEST_F(InstalledProgram, RunsFromAnEmptyDirectoryWithItsResourcesFromThePrefix) 
   ASSERT_NO_FATAL_FAILURE(ToMainMenu(t, 'c'));
   // A help page comes from the installed screen library too.
   TypeFunctionKey(t, 1);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
   ASSERT_TRUE(WaitForText(t, "< Ok >", kWaitMs)) << ScreenText(t);
   TypeKey(t, VTERM_KEY_ENTER);
+  ASSERT_TRUE(WaitForTextGone(t, "< Ok >", kWaitMs)) << ScreenText(t);
   ASSERT_TRUE(WaitForRowText(t, 25, kMenuStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
   ASSERT_NO_FATAL_FAILURE(Quit(t));
 
   EXPECT_EQ(ReadFile(exe), installed);

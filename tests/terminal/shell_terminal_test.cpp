@@ -217,9 +217,8 @@ TEST_F(ShellTerminal, FirstStartShowsTheMainScreenAndQuitStoresTheSettings) {
 
   TypeChar(t, 'q');
   ASSERT_TRUE(WaitForText(t, kQuitQuestion, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
   // The question blanks the menu's status text.
-  EXPECT_EQ(Cells(t, 25, 1, 47), std::string(47, ' '));
+  EXPECT_TRUE(WaitUntil(t, [&] { return Cells(t, 25, 1, 47) == std::string(47, ' '); }, kWaitMs)) << ScreenText(t);
   TypeChar(t, 'y');
   ASSERT_NO_FATAL_FAILURE(ExpectCleanExit());
 
@@ -266,12 +265,10 @@ TEST_F(ShellTerminal, HelpShowsTheHighlightedItemAndEscRestoresTheMenu) {
 
   TypeKey(t, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   ASSERT_TRUE(WaitForText(t, "Opens Home Inventory", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
-  EXPECT_EQ(RowOf("Keepwell"), 0) << "the help page lies over the panel";
+  EXPECT_TRUE(WaitUntil(t, [&] { return RowOf("Keepwell") == 0; }, kWaitMs)) << "the help page lies over the panel";
   TypeKey(t, VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(WaitForQuiet(t, 80));
-  EXPECT_EQ(ScreenText(t).find("Opens Home Inventory"), std::string::npos);
-  EXPECT_EQ(ScreenWithoutClock(t), before);
+  ASSERT_TRUE(WaitForTextGone(t, "Opens Home Inventory", kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitUntil(t, [&] { return ScreenWithoutClock(t) == before; }, kWaitMs)) << ScreenText(t);
 
   // Help follows the highlight.
   TypeKey(t, VTERM_KEY_DOWN);
@@ -280,9 +277,8 @@ TEST_F(ShellTerminal, HelpShowsTheHighlightedItemAndEscRestoresTheMenu) {
   ASSERT_TRUE(WaitForText(t, "Opens AudioFile", kWaitMs)) << ScreenText(t);
   EXPECT_EQ(ScreenText(t).find("Opens Home Inventory"), std::string::npos);
   TypeKey(t, VTERM_KEY_ESCAPE);
-  ASSERT_TRUE(WaitForQuiet(t, 80));
-  EXPECT_EQ(ScreenText(t).find("Opens AudioFile"), std::string::npos);
-  EXPECT_NE(RowOf("Keepwell"), 0);
+  ASSERT_TRUE(WaitForTextGone(t, "Opens AudioFile", kWaitMs)) << ScreenText(t);
+  ASSERT_TRUE(WaitUntil(t, [&] { return RowOf("Keepwell") != 0; }, kWaitMs)) << ScreenText(t);
 
   // Esc in the main menu itself does nothing.
   const std::string menu = ScreenWithoutClock(t);
@@ -302,8 +298,9 @@ TEST_F(ShellTerminal, NoAtQuitRebuildsTheMainMenuAndWritesNothing) {
   for (const char* answer : {"n", "\x1b"}) {
     ASSERT_NO_FATAL_FAILURE(QuitWith(answer[0]));
     ASSERT_NO_FATAL_FAILURE(WaitForMainMenu());
+    EXPECT_TRUE(WaitUntil(t, [&] { return ScreenWithoutClock(t) == menu; }, kWaitMs))
+        << "answer " << int{answer[0]} << "\n" << ScreenText(t);
     EXPECT_EQ(ScreenText(t).find(kQuitQuestion), std::string::npos) << answer;
-    EXPECT_EQ(ScreenWithoutClock(t), menu) << "answer " << int{answer[0]};
     EXPECT_EQ(TrailerText(), kDelivered);
   }
   // The rebuilt menu works: Quit through the arrows this time.
@@ -394,8 +391,7 @@ TEST_F(ShellTerminal, OneRowShortAsksToGrowAndRedrawsFullyOnceLargeEnough) {
   ASSERT_TRUE(WaitForText(t, kNotice, kWaitMs)) << ScreenText(t);
   ResizePty(t, 25, 80);
   ASSERT_TRUE(WaitForRowText(t, 25, kMenuStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
-  EXPECT_EQ(ScreenWithoutClock(t), menu);
+  EXPECT_TRUE(WaitUntil(t, [&] { return ScreenWithoutClock(t) == menu; }, kWaitMs)) << ScreenText(t);
   EXPECT_GE(SecondsOfDay(Cells(t, 25, 72, 8)), 0) << "the clock is drawn again";
   for (int row = 2; row <= 24; row += 22) EXPECT_EQ(CellAt(t, row, 80).bg, 5) << row;
 
@@ -511,10 +507,9 @@ TEST_F(ShellTerminal, CtrlZThenFgRestoresAndRepaints) {
 
   TypeText(t, "fg\r");
   ASSERT_TRUE(WaitForRowText(t, 25, kMenuStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
+  EXPECT_TRUE(WaitUntil(t, [&] { return ScreenWithoutClock(t) == menu; }, kWaitMs)) << ScreenText(t);
   EXPECT_TRUE(t.altScreen);
   EXPECT_NE(t.mouseMode, 0);
-  EXPECT_EQ(ScreenWithoutClock(t), menu);
 
   TypeChar(t, 'q');
   ASSERT_TRUE(WaitForText(t, kQuitQuestion, kWaitMs)) << ScreenText(t);
@@ -570,7 +565,7 @@ TEST_F(ShellTerminal, QuitConfirmationFrameInUtf8AndWithoutIt) {
                                          [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
     EXPECT_EQ(anyHighByte, utf8);
     TypeChar(term, 'n');
-    ASSERT_TRUE(WaitForQuiet(term, 50));
+    ASSERT_TRUE(WaitForTextGone(term, kQuitQuestion, kWaitMs)) << ScreenText(term);
     TypeBytes(term, "qy");
     ASSERT_TRUE(WaitForExit(term, kWaitMs));
     EXPECT_EQ(TerminalLeftRestored(term), "");

@@ -42,18 +42,22 @@ TEST(UtilitiesTerminal, ManualsPrintOnceTheStoppedPrinterIsBackAndYesIsChosen) {
   ASSERT_NO_FATAL_FAILURE(answer("Print Manuals", 'p'));
   ASSERT_NO_FATAL_FAILURE(answer("Make sure printer is on", 'o'));
   ASSERT_NO_FATAL_FAILURE(answer("Printer Error. Continue?", 'y'));  // still stopped
-  ASSERT_TRUE(WaitForQuiet(t, 100));
-  ASSERT_NE(ScreenText(t).find("Printer Error. Continue?"), std::string::npos) << ScreenText(t);
+  // Asked again: nothing on the screen tells the new question from the old
+  // one, so the program is given a moment before the printer comes back.
+  ReadFor(t, 150);
+  ASSERT_TRUE(WaitForText(t, "Printer Error. Continue?", kWaitMs)) << ScreenText(t);
   spooler.start();
   TypeChar(t, 'y');
-  ASSERT_TRUE(WaitForQuiet(t, 200));
-  EXPECT_EQ(ScreenText(t).find("Printer Error. Continue?"), std::string::npos) << ScreenText(t);
+  EXPECT_TRUE(WaitForTextGone(t, "Printer Error. Continue?", kWaitMs)) << ScreenText(t);
+  const std::string manuals = "Guide line\r\nUtil line \u2500\r\n";
+  EXPECT_TRUE(WaitUntil(t, [&] { return spooler.completedJobs() >= 2; }, kWaitMs));
   spooler.waitForJobs();
-  EXPECT_EQ(spooler.printed(), "Guide line\r\nUtil line \u2500\r\n");
+  EXPECT_EQ(spooler.printed(), manuals);
 
   // Back in the options menu: Esc, then Quit.
   ASSERT_TRUE(WaitForText(t, "Print Manuals", kWaitMs)) << ScreenText(t);
   TypeKey(t, VTERM_KEY_ESCAPE);
+  ASSERT_TRUE(WaitForTextGone(t, "Print Manuals", kWaitMs)) << ScreenText(t);
   ASSERT_NO_FATAL_FAILURE(answer("Quit", 'q'));
   ASSERT_NO_FATAL_FAILURE(answer("Are you sure you want to Quit?", 'y'));
   ASSERT_TRUE(WaitForExit(t, kWaitMs)) << ScreenText(t);

@@ -99,21 +99,18 @@ TEST_F(VideoTerminal, AUsersVisitFromTypingToTheReportFile) {
 
   Alt(t, 'e');  // Edit, Sort Records..., the Year key, OK
   TypeChar(t, 's');
-  ASSERT_TRUE(WaitForText(t, "Tape Number", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
+  ASSERT_TRUE(WaitForText(t, "Sort the recordings by:", kWaitMs)) << ScreenText(t);
   TypeChar(t, 'y');
   TypeChar(t, 'o');
-  ASSERT_TRUE(WaitForRowText(t, 25, kVideoStatus, kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
+  ASSERT_TRUE(WaitForTextGone(t, "Sort the recordings by:", kWaitMs)) << ScreenText(t);
 
   Alt(t, 'p');  // Print, Report to Printer or File..., to the file VIDEO1.RPT
   TypeChar(t, 'r');
   ASSERT_TRUE(WaitForText(t, "VIDEO1.RPT", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t));
   Alt(t, 'f');
   Alt(t, 'o');
+  ASSERT_TRUE(WaitForTextGone(t, "VIDEO1.RPT", kWaitMs)) << ScreenText(t);
   ASSERT_TRUE(WaitForRowText(t, 25, "F1=Help  F2=Keys  PgUp/PgDn=Next", kWaitMs)) << ScreenText(t);
-  ASSERT_TRUE(WaitForQuiet(t, 50));
   // Nothing the collection writes reaches the weekday at column 49.
   EXPECT_EQ(RowText(t, 25).substr(47, 1), " ");
 
@@ -158,11 +155,15 @@ TEST_F(VideoTerminal, AKilledSaveLeavesTheOldOrTheNewFile) {
     ASSERT_TRUE(WaitForText(t, "Delete Current Record?", kWaitMs)) << ScreenText(t);
     ASSERT_TRUE(WaitForQuiet(t));
     TypeChar(t, 'y');
-    ASSERT_TRUE(WaitForQuiet(t));
+    ASSERT_TRUE(WaitForTextGone(t, "Delete Current Record?", kWaitMs)) << ScreenText(t);
     Alt(t, 'x');
     TypeChar(t, 's');
-    // From at once to well after the save: the last run always finds the new file.
-    std::this_thread::sleep_for(std::chrono::microseconds(run + 1 < kRuns ? run * 400 : 500000));
+    // From at once to after the save: the last run waits for the main menu,
+    // so it always finds the new file.
+    if (run + 1 < kRuns)
+      std::this_thread::sleep_for(std::chrono::microseconds(run * 400));
+    else
+      ASSERT_TRUE(WaitForText(t, kMenuStatus, kWaitMs)) << ScreenText(t);
     SignalPty(t, SIGKILL);
     ASSERT_TRUE(WaitForExit(t, kWaitMs));
     const std::string now = ReadAll(dir.path() / "VIDEOFLE.TLD");

@@ -301,28 +301,36 @@ int AnsiOfPaletteEntry(int index) {
   return index;
 }
 
-bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs) {
+bool WaitUntil(PtyTerminal& t, const std::function<bool()>& done, int timeoutMs) {
   std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
   for (;;) {
-    if (ScreenText(t).find(text) != std::string::npos) return true;
+    if (done()) return true;
     std::uint64_t now = NowUs();
     if (now >= end) return false;
     PumpPty(t, static_cast<int>(std::min<std::uint64_t>((end - now) / 1000u + 1, 20)));
   }
+}
+
+bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs) {
+  return WaitUntil(t, [&] { return ScreenText(t).find(text) != std::string::npos; }, timeoutMs);
 }
 
 bool WaitForRowText(PtyTerminal& t, int row, std::string_view text, int timeoutMs) {
-  std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
-  for (;;) {
-    if (RowText(t, row).find(text) != std::string::npos) return true;
-    std::uint64_t now = NowUs();
-    if (now >= end) return false;
-    PumpPty(t, static_cast<int>(std::min<std::uint64_t>((end - now) / 1000u + 1, 20)));
-  }
+  return WaitUntil(t, [&] { return RowText(t, row).find(text) != std::string::npos; }, timeoutMs);
 }
+
+bool WaitForTextGone(PtyTerminal& t, std::string_view text, int timeoutMs) {
+  return WaitUntil(t, [&] { return ScreenText(t).find(text) == std::string::npos; }, timeoutMs);
+}
+
+void ReadFor(PtyTerminal& t, int ms) { (void)WaitUntil(t, [] { return false; }, ms); }
 
 bool WaitForQuiet(PtyTerminal& t, int quietMs, int timeoutMs) {
   std::uint64_t end = NowUs() + static_cast<std::uint64_t>(timeoutMs) * 1000u;
+  // What is already waiting in the terminal counts as output, however long
+  // a loaded machine took to let us read it.
+  while (NowUs() < end && PumpPty(t, 0)) {
+  }
   for (;;) {
     std::uint64_t now = NowUs();
     if (now - t.lastOutputUs >= static_cast<std::uint64_t>(quietMs) * 1000u) return true;

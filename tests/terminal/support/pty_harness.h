@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,9 +83,16 @@ void TypeText(PtyTerminal& t, std::string_view ascii);
 // A press and release at a 1-based screen cell (button 1 left, 3 right).
 void ClickAt(PtyTerminal& t, int row, int col, int button = 1);
 
+// Reads the program's output until done() holds; false when timeoutMs passed first.
+bool WaitUntil(PtyTerminal& t, const std::function<bool()>& done, int timeoutMs = 3000);
 bool WaitForText(PtyTerminal& t, std::string_view text, int timeoutMs = 3000);
 bool WaitForRowText(PtyTerminal& t, int row, std::string_view text, int timeoutMs = 3000);
-// Until the program has written nothing for quietMs.
+bool WaitForTextGone(PtyTerminal& t, std::string_view text, int timeoutMs = 3000);
+// Reads the program's output for ms: a person's pause, only where nothing on
+// the screen tells that the program has acted.
+void ReadFor(PtyTerminal& t, int ms);
+// Until the program has written nothing for quietMs. Only for proving that
+// nothing happens: a test that expects a change waits for the change.
 bool WaitForQuiet(PtyTerminal& t, int quietMs = 30, int timeoutMs = 3000);
 
 std::string RowText(const PtyTerminal& t, int row);  // 1-based, UTF-8, trailing blanks kept
