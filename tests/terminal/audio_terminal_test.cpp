@@ -77,12 +77,18 @@ class AudioTerminal : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Answered([&] { TypeKey(t, VTERM_KEY_ESCAPE); }));
     Settle();
   }
+  // Above the status line, where the clock ticks.
+  std::string Drawn() const {
+    std::string s;
+    for (int row = 1; row < 25; ++row) s += RowText(t, row) + "\n";
+    return s;
+  }
   template <class Type>
   void Answered(Type type) {
     Settle();  // what earlier keys drew is not taken for the answer
-    const std::size_t seen = t.output.size();
+    const std::string before = Drawn();
     type();
-    ASSERT_TRUE(WaitUntil(t, [&] { return t.output.size() > seen; }, kWaitMs)) << ScreenText(t);
+    ASSERT_TRUE(WaitUntil(t, [&] { return Drawn() != before; }, kWaitMs)) << ScreenText(t);
   }
   void Settle() { ASSERT_TRUE(WaitForQuiet(t, 40, kWaitMs)); }
   TempDir dir;
