@@ -89,13 +89,11 @@ void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
     return;
   }
   SearchText& text = SharedSearchText();
-  bool closed = false;
-  if (text.formStatus == -1 && FieldIsFilled(text.searchText, sizeof text.searchText)) {
-    SearchFrom(table, dialog, formWindow, state, fields);
-    closed = true;
-  }
+  const bool search = text.formStatus == -1 && FieldIsFilled(text.searchText, sizeof text.searchText);
   text.formStatus = 1;
-  if (!closed) BackToForm(dialog, formWindow);
+  // Both close the dialog.
+  if (search) SearchFrom(table, dialog, formWindow, state, fields);
+  else BackToForm(dialog, formWindow);
   EnableMenuBar();
 }
 
