@@ -25,8 +25,6 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string SortKeyName(int key) { return Padded(ChoiceText(VideoSortKeys(), key), 11); }
 
-std::string Choice(const ChoiceList& list, int position) { return ChoiceText(list, position); }
-
 const VideoRecord& RecordAt(const RecordTable& table, int slot) {
   return SlotAs<VideoRecord>(table, slot);
 }
@@ -41,11 +39,11 @@ std::vector<std::string> VideoReportRecordLines(const VideoRecord& r, bool scree
   const std::string& m = kReportMargin;
   std::vector<std::string> lines;
   lines.push_back(m + VIDEO_TEXT(r, title) + m + NumberText(r.year) + "/" +
-                  Trimmed(Choice(VideoTapeFormats(), r.format)) + "/" +
-                  Trimmed(Choice(VideoIndustryRatings(), r.industryRating)) + "/" +
-                  Trimmed(Choice(VideoColours(), r.colorMode)) + "/" +
-                  Trimmed(Choice(VideoSounds(), r.soundMode)) + "/" +
-                  (r.closedCaption == 1 ? "CC/" : "") + Choice(VideoOwnerRatings(), r.myRating));
+                  Trimmed(ChoiceText(VideoTapeFormats(), r.format)) + "/" +
+                  Trimmed(ChoiceText(VideoIndustryRatings(), r.industryRating)) + "/" +
+                  Trimmed(ChoiceText(VideoColours(), r.colorMode)) + "/" +
+                  Trimmed(ChoiceText(VideoSounds(), r.soundMode)) + "/" +
+                  (r.closedCaption == 1 ? "CC/" : "") + ChoiceText(VideoOwnerRatings(), r.myRating));
   const char* prod = screen ? " Prod: " : "  Prod: ";
   const char* dir = screen ? " Dir: " : "  Dir: ";
   lines.push_back(m + VIDEO_TEXT(r, company) + prod + VIDEO_TEXT(r, producer) + dir +
@@ -87,7 +85,7 @@ std::string VideoListLine(const VideoRecord& r) {
   return kListMargin + VIDEO_TEXT(r, title) + " " +
          (star ? VIDEO_TEXT(r, star1) + " " : std::string(21, ' ')) +
          (category ? VIDEO_TEXT(r, category) + " " : std::string(16, ' ')) +
-         Choice(VideoIndustryRatings(), r.industryRating) + " " + RightAligned(r.tapeNumber, 3);
+         ChoiceText(VideoIndustryRatings(), r.industryRating) + " " + RightAligned(r.tapeNumber, 3);
 }
 
 bool VideoListNewGroup(const VideoRecord& r, const VideoRecord& next, int sortKey) {
