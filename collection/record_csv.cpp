@@ -5,20 +5,16 @@
 #include <cstring>
 
 #include "collection/fields/field_text.h"
+#include "collection/report_text.h"
 
 namespace tally {
 namespace {
-
-std::string WithoutPadding(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // Up to a zero byte (never written), without trailing blanks.
 std::string FieldTextOf(const char* bytes, int width) {
   std::size_t n = 0;
   while (n < static_cast<std::size_t>(width) && bytes[n] != '\0') ++n;
-  return WithoutPadding(std::string(bytes, n));
+  return Trimmed(std::string_view(bytes, n));
 }
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -42,7 +38,7 @@ void PutNumber(char* at, const FieldRef& field, std::int32_t value) {
 }
 
 // Blanks around a number are a spreadsheet's, not the value's.
-std::string Trimmed(const std::string& text) {
+std::string WithoutOuterBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
@@ -62,14 +58,14 @@ std::string PutField(const CsvColumn& c, const std::string& value, char* at) {
   }
   if (c.list != nullptr) {
     const ChoiceList& list = c.list();
-    const std::string wanted = Trimmed(value);
+    const std::string wanted = WithoutOuterBlanks(value);
     if (wanted.empty()) {
       PutNumber(at, c.field, 0);
       return "";
     }
     std::string known;
     for (int p = 1; p <= ChoiceCount(list); ++p) {
-      const std::string text = WithoutPadding(ChoiceText(list, p));
+      const std::string text = Trimmed(ChoiceText(list, p));
       if (SameIgnoringAsciiCase(text, wanted)) {
         PutNumber(at, c.field, p);
         return "";
@@ -78,7 +74,7 @@ std::string PutField(const CsvColumn& c, const std::string& value, char* at) {
     }
     return name + Quoted(value) + " is not one of " + known;
   }
-  const std::string digits = Trimmed(value);
+  const std::string digits = WithoutOuterBlanks(value);
   if (digits.empty()) {
     PutNumber(at, c.field, 0);
     return "";
@@ -114,7 +110,7 @@ CsvRow RecordToCsv(const RecordCsvLayout& layout, const void* record) {
       // A position the list does not offer is nothing chosen.
       const ChoiceList& list = c.list();
       const std::int32_t p = FieldNumber(record, c.field);
-      row.push_back(p >= 1 && p <= ChoiceCount(list) ? WithoutPadding(ChoiceText(list, p)) : "");
+      row.push_back(p >= 1 && p <= ChoiceCount(list) ? Trimmed(ChoiceText(list, p)) : "");
     } else {
       row.push_back(std::to_string(FieldNumber(record, c.field)));
     }
