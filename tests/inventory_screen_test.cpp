@@ -77,6 +77,15 @@ class InventoryScreen : public HeadlessKit {
   static void Type(const char* text) {
     HeadlessPushText(text);
   }
+  // The location, the quantity (cleared first) and the item, ending on the item.
+  static void TypeFirstFields(const char* location, const char* quantity, const char* item) {
+    Type(location);
+    HeadlessPushKey(key::Tab);
+    HeadlessPushKey(key::CtrlY);
+    Type(quantity);
+    HeadlessPushKey(key::Tab);
+    Type(item);
+  }
   std::string File() const { return install.dir().read("INVENTRY.TLD"); }
   StagedInstall install;
 };
@@ -106,12 +115,7 @@ TEST_F(InventoryScreen, LoadCountsRecordsByRoundingAndLeavingWritesThem) {
 
 TEST_F(InventoryScreen, CostsAreStoredAsThirtyTwoBitNumbers) {
   Enter();
-  Type("Den");
-  HeadlessPushKey(key::Tab);
-  HeadlessPushKey(key::CtrlY);
-  Type("1");
-  HeadlessPushKey(key::Tab);
-  Type("Lamp");
+  TypeFirstFields("Den", "1", "Lamp");
   for (int i = 0; i < 5; ++i) HeadlessPushKey(key::Tab);  // to the cost
   HeadlessPushKey(key::CtrlY);
   Type("100000");
@@ -134,12 +138,7 @@ TEST_F(InventoryScreen, CostsAreStoredAsThirtyTwoBitNumbers) {
 
 TEST_F(InventoryScreen, NextCarriesTheLocationOnlyOntoTheNewRecord) {
   Enter();
-  Type("Kitchen");
-  HeadlessPushKey(key::Tab);
-  HeadlessPushKey(key::CtrlY);
-  Type("2");
-  HeadlessPushKey(key::Tab);
-  Type("Toaster");
+  TypeFirstFields("Kitchen", "2", "Toaster");
   HeadlessPushKey(key::PgDn);
   EXPECT_EQ(install.run(), -1);
   EXPECT_NE(RowText(9).find("Kitchen"), std::string::npos);
@@ -236,11 +235,7 @@ TEST_F(InventoryScreen, AMenuCommandKeepsAnItemOrAQuantity) {
     StagedInstall fresh;
     HeadlessReset();
     Enter();
-    HeadlessPushKey(key::Tab);
-    HeadlessPushKey(key::CtrlY);
-    Type(c.quantity);
-    HeadlessPushKey(key::Tab);
-    Type(c.item);
+    TypeFirstFields("", c.quantity, c.item);
     LeaveAndQuit();
     EXPECT_EQ(fresh.run(), 0);
     const std::string f = fresh.dir().read("INVENTRY.TLD");
