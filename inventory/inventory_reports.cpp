@@ -20,7 +20,7 @@ const InventoryRecord& Slot(const RecordTable& t, int n) { return SlotAs<Invento
 
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
-  return std::string(field, N);
+  return StoredText(field, N);
 }
 
 std::string KeyName(int key) { return std::string(InventoryKeyName(key)); }
