@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/audio_lists.h"
+#include "collection/record_file.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "shell/services/shell_state.h"
@@ -14,10 +15,6 @@
 
 namespace tally {
 namespace {
-
-std::uint64_t RecordsIn(std::uint64_t length, std::uint64_t recordSize) {
-  return (length + recordSize / 2) / recordSize;
-}
 
 std::uint64_t FileLength(const char* name) {
   DosFile f(name, DosFile::Mode::ReadWrite);  // an absent file is made empty
@@ -29,10 +26,10 @@ std::uint64_t FileLength(const char* name) {
 // Reads `count` records into slots 1..count; a short last record keeps the
 // zero bytes it is missing.
 template <class Record>
-void ReadRecords(const char* name, Record* slots, std::uint64_t count) {
+void ReadRecords(const char* name, Record* slots, int count) {
   if (count == 0) return;
   DosFile f(name, DosFile::Mode::Read);
-  f.readAt(0, slots + 1, static_cast<std::size_t>(count * sizeof(Record)));
+  f.readAt(0, slots + 1, static_cast<std::size_t>(count) * sizeof(Record));
 }
 
 void DeleteIfPresent(const char* name) {
@@ -98,15 +95,15 @@ void FinishInterruptedAudioSave() {
 
 AudioLoad LoadAudioFiles() {
   FinishInterruptedAudioSave();
-  const std::uint64_t albums = RecordsIn(FileLength(kAlbumFileName), sizeof(AudioRecord));
-  const std::uint64_t songs = RecordsIn(FileLength(kSongFileName), sizeof(SongRecord));
+  const int albums = RecordsInLength(FileLength(kAlbumFileName), static_cast<int>(sizeof(AudioRecord)));
+  const int songs = RecordsInLength(FileLength(kSongFileName), static_cast<int>(sizeof(SongRecord)));
   ClearAudioLists();
   if (albums > kAlbumCapacity || songs > kSongCapacity) return AudioLoad::TooManyRecords;
   AudioListsState& a = AudioLists();
   ReadRecords(kAlbumFileName, &AlbumAt(0), albums);
   ReadRecords(kSongFileName, a.songs.data(), songs);
-  a.albums.count = static_cast<int>(albums);
-  a.songCount = static_cast<int>(songs);
+  a.albums.count = albums;
+  a.songCount = songs;
   for (int i = 1; i <= a.albums.count; ++i)
     if (AlbumAt(i).albumNumber > a.highestAlbumNumber) a.highestAlbumNumber = AlbumAt(i).albumNumber;
   return AudioLoad::Loaded;
