@@ -23,9 +23,8 @@ constexpr int kListLines = 16;
 constexpr int kListTop = 3;  // window row of the first list line
 constexpr int kListWidth = 48;
 
-std::string SongLine(const SongRecord& s, bool blank) {
+std::string SongLine(const SongRecord& s) {
   std::string line(kListWidth, ' ');
-  if (blank) return line;
   auto put = [&](int col, const std::string& text) { line.replace(static_cast<std::size_t>(col - 1), text.size(), text); };
   put(2, RightAligned(s.side, 3));
   put(8, RightAligned(s.track, 3));
@@ -40,10 +39,9 @@ void DrawList(const SongListCopy& copy, const EditorView& v) {
   const int bar = MakeAttr(c.barForeground, c.barBackground);
   for (int line = 0; line < kListLines; ++line) {
     const int song = v.first + line;
-    const bool onBar = line == v.barLine;
-    const bool blank = song > copy.count();
-    PrintAt(kListTop + line, 1, onBar ? bar : list, song <= copy.count() + 1 ? SongLine(copy.songs[song], blank)
-                                                                          : std::string(kListWidth, ' '));
+    // The blank line after the last song is drawn like any line past it.
+    PrintAt(kListTop + line, 1, line == v.barLine ? bar : list,
+            song <= copy.count() ? SongLine(copy.songs[song]) : std::string(kListWidth, ' '));
   }
 }
 
