@@ -26,8 +26,6 @@ void ClearAudioLists() {
   a.songCount = 0;
 }
 
-AudioRecord BlankAlbum() { return AudioRecord{}; }
-
 SongRecord BlankSong() {
   SongRecord s{};
   std::memset(s.songTitle, ' ', sizeof s.songTitle);

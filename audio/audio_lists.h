@@ -34,8 +34,8 @@ int AlbumCount();
 // Empties both lists; the highest album number stays.
 void ClearAudioLists();
 
-// A blank-padded record, as the form starts one.
-AudioRecord BlankAlbum();
+// A song with blank-padded texts and no album, side or track, as the song
+// form starts one.
 SongRecord BlankSong();
 
 // Gives the album at `position` (and `form`, its copy in the form) the next
