@@ -16,7 +16,6 @@ SongListCopy CopyAlbumSongs(int albumNumber) {
   c.songs.assign(1, BlankSong());
   for (int i = 0; i < r.count; ++i) c.songs.push_back(a.songs[r.first + i]);
   c.songs.push_back(BlankSong());
-  c.songs.back().side = c.songs.back().track = 0;
   return c;
 }
 
@@ -50,10 +49,7 @@ void StoreEditedSong(SongListCopy& copy, int position, SongRecord song) {
   song.formStatus = 0;
   const bool appended = position == copy.count() + 1;
   copy.songs[position] = song;
-  if (appended) {
-    copy.songs.push_back(BlankSong());
-    copy.songs.back().side = copy.songs.back().track = 0;
-  }
+  if (appended) copy.songs.push_back(BlankSong());
 }
 
 void WriteBackSongs(const SongListCopy& copy) {
