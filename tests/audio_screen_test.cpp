@@ -147,6 +147,13 @@ void RunUntilScriptEnds() { EXPECT_THROW(RunAudioFile(), HeadlessScriptEnded); }
 
 std::string Screen(int row, int col, int width) { return HeadlessText(row, col, width); }
 
+// Whether some row of the screen holds `text`.
+bool ScreenShows(const std::string& text) {
+  for (int row = 1; row <= 25; ++row)
+    if (HeadlessRowText(row).find(text) != std::string::npos) return true;
+  return false;
+}
+
 TEST_F(AudioScreenTest, AnAlbumWithoutDiscsGetsNoSongsAndGivesItsNumberBack) {
   WriteFiles({Album("No Discs", 0, 1, 0), Album("Numbered", 1, 1, 7)}, {Song(7, 1, 1, "Kept")});
   HeadlessPushKey(AltLetterKey('D'));
@@ -187,9 +194,7 @@ TEST_F(AudioScreenTest, SongEntryStopsAtTheCapacityWithWhatItStored) {
   HeadlessPushText("Too many");
   HeadlessPushKey(AltLetterKey('O'));
   RunUntilScriptEnds();
-  bool shown = false;
-  for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("Database is full.") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("Database is full."));
   EXPECT_EQ(AudioLists().songCount, kSongCapacity);
   EXPECT_EQ(Title(AudioLists().songs[kSongCapacity]), "Fits");
 }
@@ -431,10 +436,7 @@ TEST_F(AudioScreenTest, TooLittleRoomAsksForAnotherDiskAndCancelKeepsBothFiles) 
   HeadlessPushKey('r');  // Retry: still too little room
   RunUntilScriptEnds();
   SetDiskFreeForTesting(std::nullopt);
-  bool shown = false;
-  for (int row = 1; row <= 25; ++row)
-    shown = shown || HeadlessRowText(row).find("Disk Full. Enter another disk to save data.") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("Disk Full. Enter another disk to save data."));
   EXPECT_EQ(install.dir().read(kAlbumFileName), oldAlbums);
   EXPECT_EQ(install.dir().read(kSongFileName), oldSongs);
 }
@@ -446,9 +448,7 @@ TEST_F(AudioScreenTest, PgDnOnTheTwoHundredthAlbumStoresItAndStays) {
   for (int i = 1; i < kAlbumCapacity; ++i) HeadlessPushKey(key::PgDn);
   HeadlessPushKey(key::PgDn);
   RunUntilScriptEnds();
-  bool shown = false;
-  for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("AudioFile database is full.") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("AudioFile database is full."));
   EXPECT_EQ(AudioLists().albums.current, kAlbumCapacity);
   EXPECT_EQ(AlbumCount(), kAlbumCapacity);
 }
@@ -476,9 +476,7 @@ TEST_F(AudioScreenTest, AddingToAFullListSaysSo) {
   HeadlessPushKey(AltLetterKey('E'));
   HeadlessPushKey('a');  // Add: the list is full
   RunUntilScriptEnds();
-  bool shown = false;
-  for (int row = 1; row <= 25; ++row) shown = shown || HeadlessRowText(row).find("AudioFile database is full.") != std::string::npos;
-  EXPECT_TRUE(shown);
+  EXPECT_TRUE(ScreenShows("AudioFile database is full."));
   EXPECT_EQ(AlbumCount(), kAlbumCapacity);
   EXPECT_EQ(AudioLists().albums.current, 1);
 }
