@@ -28,10 +28,6 @@ int ValidAudioSortKey(int key) { return key >= 1 && key <= kAudioSortKeys ? key 
 
 const SortKey& AudioSortKeyFields(int key) { return kKeys[ValidAudioSortKey(key)]; }
 
-bool AlbumSortsBefore(const AudioRecord& a, const AudioRecord& b, int key) {
-  return RecordComesBefore(&a, &b, AudioSortKeyFields(key));
-}
-
 void SortAlbums(int key) { SortRecordTable(AudioLists().albums, AudioSortKeyFields(key)); }
 
 bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key) {

@@ -14,7 +14,6 @@ int ValidAudioSortKey(int key);
 const SortKey& AudioSortKeyFields(int key);
 // The exchange sort of positions 1..count by `key` (0 taken as 1).
 void SortAlbums(int key);
-bool AlbumSortsBefore(const AudioRecord& a, const AudioRecord& b, int key);
 // Whether `next` starts a new group after `album` in a list sorted by `key`.
 bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key);
 
