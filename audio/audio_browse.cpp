@@ -72,8 +72,7 @@ void BrowseAlbums() {
 void BrowseSongs() {
   const int notice = ShowPreparing();
   const AudioListsState& a = AudioLists();
-  std::unordered_map<int, int> byNumber;
-  for (int i = AlbumCount(); i >= 1; --i) byNumber[AlbumAt(i).albumNumber] = i;
+  const std::unordered_map<int, int> byNumber = AlbumPositionsByNumber();
   std::vector<SongRow> rows(static_cast<std::size_t>(a.songCount));
   for (int s = 1; s <= a.songCount; ++s) {
     SongRow& r = rows[static_cast<std::size_t>(s - 1)];

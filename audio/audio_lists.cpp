@@ -135,4 +135,11 @@ int FindAlbumByNumber(int albumNumber) {
   return 0;
 }
 
+std::unordered_map<int, int> AlbumPositionsByNumber() {
+  std::unordered_map<int, int> byNumber;
+  // Backwards, so the first album with a number is the one kept.
+  for (int i = AlbumCount(); i >= 1; --i) byNumber[AlbumAt(i).albumNumber] = i;
+  return byNumber;
+}
+
 }  // namespace tally

@@ -2,6 +2,7 @@
 // AudioFile's two lists while the collection is open: albums in 1-based
 // positions (0 the blank record), songs kept in album-number, side and track
 // order, and the numbers that link them.
+#include <unordered_map>
 #include <vector>
 
 #include "audio/audio_record.h"
@@ -61,5 +62,7 @@ SongRange SongsOfAlbum(int albumNumber);
 
 // The first album position holding `albumNumber`, 0 when none does.
 int FindAlbumByNumber(int albumNumber);
+// The same for every number at once, for a pass over the whole song list.
+std::unordered_map<int, int> AlbumPositionsByNumber();
 
 }  // namespace tally

@@ -37,13 +37,6 @@ std::string FullReportHeader(int page) {
   return Header(kReportMargin, "AudioFile Report Sorted by: " + KeyName() + "   Page", page, "   ");
 }
 
-// A number that takes the album's songs: positions in the album list by number.
-std::unordered_map<int, int> AlbumsByNumber() {
-  std::unordered_map<int, int> byNumber;
-  for (int i = AlbumCount(); i >= 1; --i) byNumber[AlbumAt(i).albumNumber] = i;
-  return byNumber;
-}
-
 }  // namespace
 
 void WriteAudioFullReport(int copies, bool withSongs) {
@@ -153,7 +146,7 @@ void WriteAudioSongList(int copies) {
     std::string title;
     int album;  // position, 0 when no album has the number
   };
-  const std::unordered_map<int, int> byNumber = AlbumsByNumber();
+  const std::unordered_map<int, int> byNumber = AlbumPositionsByNumber();
   std::vector<Entry> entries;
   entries.reserve(static_cast<std::size_t>(AudioLists().songCount));
   for (int s = 1; s <= AudioLists().songCount; ++s) {
