@@ -16,20 +16,16 @@
 namespace tally {
 namespace {
 
-std::uint64_t FileLength(const char* name) {
-  DosFile f(name, DosFile::Mode::ReadWrite);  // an absent file is made empty
-  const std::uint64_t n = f.length();
-  f.close();
-  return n;
+template <class Record>
+int RecordsIn(const DosFile& f) {
+  return RecordsInLength(f.length(), static_cast<int>(sizeof(Record)));
 }
 
 // Reads `count` records into slots 1..count; a short last record keeps the
 // zero bytes it is missing.
 template <class Record>
-void ReadRecords(const char* name, Record* slots, int count) {
-  if (count == 0) return;
-  DosFile f(name, DosFile::Mode::Read);
-  f.readAt(0, slots + 1, static_cast<std::size_t>(count) * sizeof(Record));
+void ReadRecords(const DosFile& f, Record* slots, int count) {
+  if (count > 0) f.readAt(0, slots + 1, static_cast<std::size_t>(count) * sizeof(Record));
 }
 
 void DeleteIfPresent(const char* name) {
@@ -95,13 +91,18 @@ void FinishInterruptedAudioSave() {
 
 AudioLoad LoadAudioFiles() {
   FinishInterruptedAudioSave();
-  const int albums = RecordsInLength(FileLength(kAlbumFileName), static_cast<int>(sizeof(AudioRecord)));
-  const int songs = RecordsInLength(FileLength(kSongFileName), static_cast<int>(sizeof(SongRecord)));
+  // Each file opened once for its length and its records; an absent one is made empty.
+  DosFile albumFile(kAlbumFileName, DosFile::Mode::ReadWrite);
+  DosFile songFile(kSongFileName, DosFile::Mode::ReadWrite);
+  const int albums = RecordsIn<AudioRecord>(albumFile);
+  const int songs = RecordsIn<SongRecord>(songFile);
   ClearAudioLists();
   if (albums > kAlbumCapacity || songs > kSongCapacity) return AudioLoad::TooManyRecords;
   AudioListsState& a = AudioLists();
-  ReadRecords(kAlbumFileName, &AlbumAt(0), albums);
-  ReadRecords(kSongFileName, a.songs.data(), songs);
+  ReadRecords(albumFile, &AlbumAt(0), albums);
+  ReadRecords(songFile, a.songs.data(), songs);
+  albumFile.close();
+  songFile.close();
   a.albums.count = albums;
   a.songCount = songs;
   for (int i = 1; i <= a.albums.count; ++i)
