@@ -37,6 +37,16 @@ std::string FullReportHeader(int page) {
   return Header(kReportMargin, "AudioFile Report Sorted by: " + KeyName() + "   Page", page, "   ");
 }
 
+// A list's page heading: title line, rules and column names; its line count.
+int WriteListHeading(std::string_view margin, const std::string& title, int page, const std::string& columns) {
+  const std::string m(margin);
+  WriteReportLine(Header(margin, title + "   Page", page, "   "));
+  WriteReportLine(m + std::string(77, '='));
+  WriteReportLine(m + columns);
+  WriteReportLine(m + std::string(77, '-'));
+  return 4;
+}
+
 }  // namespace
 
 void WriteAudioFullReport(int copies, bool withSongs) {
@@ -115,12 +125,8 @@ void WriteAudioTitleList(int copies) {
     bool headerDue = true;
     for (int i = 1; i <= AlbumCount(); ++i) {
       if (headerDue) {
-        WriteReportLine(Header(margin, "AudioFile Title List   Sorted by: " + KeyName() + "   Page", page, "   "));
-        WriteReportLine(margin + std::string(77, '='));
-        WriteReportLine(margin + "Title" + std::string(21, ' ') + "Artist" + std::string(20, ' ') +
-                        "Category    Format");
-        WriteReportLine(margin + std::string(77, '-'));
-        lines = 4;
+        lines = WriteListHeading(margin, "AudioFile Title List   Sorted by: " + KeyName(), page,
+                                 "Title" + std::string(21, ' ') + "Artist" + std::string(20, ' ') + "Category    Format");
         headerDue = false;
       }
       const AudioRecord& a = AlbumAt(i);
@@ -164,11 +170,8 @@ void WriteAudioSongList(int copies) {
     bool headerDue = true;
     for (std::size_t e = 0; e < entries.size(); ++e) {
       if (headerDue) {
-        WriteReportLine(Header(margin, "AudioFile Song List   Sorted by: Title   Page", page, "   "));
-        WriteReportLine(margin + std::string(77, '='));
-        WriteReportLine(margin + "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
-        WriteReportLine(margin + std::string(77, '-'));
-        lines = 4;
+        lines = WriteListHeading(margin, "AudioFile Song List   Sorted by: Title", page,
+                                 "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
         headerDue = false;
       }
       const Entry& entry = entries[e];
