@@ -13,7 +13,7 @@
 #include "audio/audio_record.h"
 #include "audio/song_record.h"
 #include "tests/support/temp_dir.h"
-#include "tests/terminal/support/pty_harness.h"
+#include "tests/terminal/support/first_start.h"
 
 namespace tally::testing {
 namespace {
@@ -49,20 +49,12 @@ std::string Bytes(const std::vector<Record>& records) {
 class AudioTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(StageDir() / "tally")) << "the staged tally is missing";
-    for (const char* name : {"tally", "TALLY.API", "TALLY.HLP"}) fs::copy_file(StageDir() / name, dir.path() / name);
+    exe = StageProgram(dir.path());
+    ASSERT_FALSE(exe.empty()) << "the staged tally is missing";
   }
   // From a first start to the AudioFile screen.
   void EnterAudioFile() {
-    ASSERT_TRUE(StartInPty(t, {(dir.path() / "tally").string()}, dir.path()));
-    ASSERT_TRUE(WaitForText(t, "Select Monitor Type", kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t));
-    TypeChar(t, 'c');
-    ASSERT_TRUE(WaitForText(t, "Press any key to continue", kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t));
-    TypeChar(t, 'x');
-    ASSERT_TRUE(WaitForText(t, "Quit", kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t, 50));
+    ASSERT_TRUE(StartAtMainMenu(t, exe, dir.path(), kWaitMs)) << ScreenText(t);
     TypeChar(t, 'a');
     ASSERT_TRUE(WaitForRowText(t, 25, kAudioStatus, kWaitMs)) << ScreenText(t);
     ASSERT_TRUE(WaitForQuiet(t, 50));
@@ -92,6 +84,7 @@ class AudioTerminal : public ::testing::Test {
   }
   void Settle() { ASSERT_TRUE(WaitForQuiet(t, 40, kWaitMs)); }
   TempDir dir;
+  std::string exe;
   PtyTerminal t;
 };
 

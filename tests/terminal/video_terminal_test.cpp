@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "tests/terminal/support/pty_harness.h"
+#include "tests/terminal/support/first_start.h"
 #include "video/video_record.h"
 
 namespace tally::testing {
@@ -46,23 +46,12 @@ std::string Title(const std::string& file, std::size_t record) {
 class VideoTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(fs::exists(StageDir() / "tally")) << "the staged tally is missing";
-    exe = (dir.path() / "tally").string();
-    fs::copy_file(StageDir() / "tally", exe);
-    for (const char* name : {"TALLY.HLP", "TALLY.API"})
-      fs::copy_file(StageDir() / name, dir.path() / name);
+    exe = StageProgram(dir.path());
+    ASSERT_FALSE(exe.empty()) << "the staged tally is missing";
   }
   // A first start up to the ZevavOdor screen.
   void EnterZevavOdor(PtyTerminal& t) {
-    ASSERT_TRUE(StartInPty(t, {exe}, dir.path()));
-    ASSERT_TRUE(WaitForText(t, "Select Monitor Type", kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t));
-    TypeChar(t, 'c');
-    ASSERT_TRUE(WaitForText(t, "Press any key to continue", kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t));
-    TypeChar(t, 'x');
-    ASSERT_TRUE(WaitForText(t, kMenuStatus, kWaitMs)) << ScreenText(t);
-    ASSERT_TRUE(WaitForQuiet(t, 50));
+    ASSERT_TRUE(StartAtMainMenu(t, exe, dir.path(), kWaitMs)) << ScreenText(t);
     TypeKey(t, VTERM_KEY_DOWN);
     TypeKey(t, VTERM_KEY_DOWN);
     TypeKey(t, VTERM_KEY_ENTER);

@@ -1,0 +1,24 @@
+#include "tests/terminal/support/first_start.h"
+
+namespace tally::testing {
+
+std::string StageProgram(const std::filesystem::path& dir) {
+  const std::filesystem::path stage = TALLY_STAGE_DIR;
+  if (!std::filesystem::exists(stage / "tally")) return {};
+  for (const char* name : {"tally", "TALLY.HLP", "TALLY.API"})
+    std::filesystem::copy_file(stage / name, dir / name);
+  return (dir / "tally").string();
+}
+
+bool StartAtMainMenu(PtyTerminal& t, const std::string& exe, const std::filesystem::path& dir,
+                     int waitMs) {
+  if (!StartInPty(t, {exe}, dir)) return false;
+  if (!WaitForText(t, "Select Monitor Type", waitMs) || !WaitForQuiet(t)) return false;
+  TypeChar(t, 'c');
+  if (!WaitForText(t, "Press any key to continue", waitMs) || !WaitForQuiet(t)) return false;
+  TypeChar(t, 'x');
+  return WaitForText(t, "=Move   ENTER=Select", waitMs) && WaitForText(t, "Quit", waitMs) &&
+         WaitForQuiet(t, 50);
+}
+
+}  // namespace tally::testing

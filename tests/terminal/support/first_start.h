@@ -1,0 +1,22 @@
+#pragma once
+// The program's first start in a real terminal, shared by the collections'
+// tests: a fresh directory holding the staged program and its resources, and
+// the two first-start screens answered up to the main menu.
+#include <filesystem>
+#include <string>
+
+#include "tests/terminal/support/pty_harness.h"
+
+namespace tally::testing {
+
+// Copies the staged tally, TALLY.HLP and TALLY.API into dir; the program's
+// path there, or empty when the stage holds no program.
+std::string StageProgram(const std::filesystem::path& dir);
+
+// Starts exe in dir, picks colour at "Select Monitor Type", passes the
+// greeting and waits until the main menu is drawn and still; false at the
+// first step that did not come within waitMs.
+bool StartAtMainMenu(PtyTerminal& t, const std::string& exe, const std::filesystem::path& dir,
+                     int waitMs);
+
+}  // namespace tally::testing
