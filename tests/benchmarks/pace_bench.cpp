@@ -30,12 +30,6 @@ const std::string kMenuStatus = "ENTER=Select";
 double Percentile50(const std::vector<double>& v) { return Percentile(v, 50); }
 double Percentile95(const std::vector<double>& v) { return Percentile(v, 95); }
 
-// Reads the program's output for ms without sending anything: a person's pause.
-void Pause(PtyTerminal& t, int ms) {
-  const auto start = Clock::now();
-  while (MsSince(start) < ms) PumpPty(t, 5);
-}
-
 // Writes the key, then waits for the first output and for the frame to end
 // (the program writes a frame in one write, so the first read nearly always
 // holds it). Returns the milliseconds to the first output; bytes gets the
@@ -49,6 +43,26 @@ double KeyToScreen(PtyTerminal& t, const std::string& keys, std::size_t& bytes) 
   WaitForQuiet(t, 10);
   bytes = t.output.size() - before;
   return ms;
+}
+
+// Types first and then second, in turn, at a person's pace: key to screen
+// and bytes of each keystroke.
+void KeysAtPace(benchmark::State& state, PtyTerminal& t, const std::string& first,
+                const std::string& second) {
+  std::vector<double> ms, bytes;
+  bool useFirst = true;
+  for (auto _ : state) {
+    ReadFor(t, kPaceMs);
+    std::size_t n = 0;
+    const double one = KeyToScreen(t, useFirst ? first : second, n);
+    useFirst = !useFirst;
+    ms.push_back(one);
+    bytes.push_back(static_cast<double>(n));
+    state.SetIterationTime(one / 1e3);
+  }
+  state.counters["median_ms"] = Percentile50(ms);
+  state.counters["p95_ms"] = Percentile95(ms);
+  state.counters["bytes"] = Percentile50(bytes);
 }
 
 bool ToMainMenu(PtyTerminal& t, const Installation& install, const std::vector<std::string>& env = {}) {
@@ -65,20 +79,7 @@ void BM_MainMenuMove(benchmark::State& state) {
     state.SkipWithError("no main menu");
     return;
   }
-  std::vector<double> ms, bytes;
-  bool down = true;
-  for (auto _ : state) {
-    Pause(t, kPaceMs);
-    std::size_t n = 0;
-    const double one = KeyToScreen(t, down ? "\x1b[B" : "\x1b[A", n);
-    down = !down;
-    ms.push_back(one);
-    bytes.push_back(static_cast<double>(n));
-    state.SetIterationTime(one / 1e3);
-  }
-  state.counters["median_ms"] = Percentile50(ms);
-  state.counters["p95_ms"] = Percentile95(ms);
-  state.counters["bytes"] = Percentile50(bytes);
+  KeysAtPace(state, t, "\x1b[B", "\x1b[A");
 }
 BENCHMARK(BM_MainMenuMove)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
@@ -91,7 +92,7 @@ void BM_HelpPageOpenAndClose(benchmark::State& state) {
   }
   std::vector<double> open, close, openBytes;
   for (auto _ : state) {
-    Pause(t, kPaceMs);
+    ReadFor(t, kPaceMs);
     std::size_t n = 0;
     open.push_back(KeyToScreen(t, "\x1bOP", n));
     openBytes.push_back(static_cast<double>(n));
@@ -99,7 +100,7 @@ void BM_HelpPageOpenAndClose(benchmark::State& state) {
       state.SkipWithError("no help page");
       return;
     }
-    Pause(t, kPaceMs);
+    ReadFor(t, kPaceMs);
     close.push_back(KeyToScreen(t, "\x1b", n));
     WaitForQuiet(t, 30);  // a lone Esc is told from a sequence's start by a short wait
     state.SetIterationTime((open.back() + close.back()) / 1e3);
@@ -126,20 +127,7 @@ void BM_FormFieldTyped(benchmark::State& state) {
     state.SkipWithError("no ZevavOdor screen");
     return;
   }
-  std::vector<double> ms, bytes;
-  bool letter = true;
-  for (auto _ : state) {
-    Pause(t, kPaceMs);
-    std::size_t n = 0;
-    const double one = KeyToScreen(t, letter ? "a" : "\x7f", n);
-    letter = !letter;
-    ms.push_back(one);
-    bytes.push_back(static_cast<double>(n));
-    state.SetIterationTime(one / 1e3);
-  }
-  state.counters["median_ms"] = Percentile50(ms);
-  state.counters["p95_ms"] = Percentile95(ms);
-  state.counters["bytes"] = Percentile50(bytes);
+  KeysAtPace(state, t, "a", "\x7f");
 }
 BENCHMARK(BM_FormFieldTyped)->UseManualTime()->Iterations(60)->Unit(benchmark::kMillisecond);
 
@@ -233,7 +221,7 @@ void Idle(benchmark::State& state, bool clockShown) {
   for (auto _ : state) {
     const ProcessCost before = CostOf(t.pid);
     const auto start = Clock::now();
-    Pause(t, 10000);
+    ReadFor(t, 10000);
     const ProcessCost after = CostOf(t.pid);
     state.SetIterationTime(MsSince(start) / 1e3);
     state.counters["wakeups_10s"] = static_cast<double>(after.switches - before.switches);
