@@ -3,12 +3,12 @@
 // pseudo-terminal with the kit demo.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/benchmarks/support/staged_install.h"
 #include "tests/terminal/support/pty_harness.h"
 #include "ui/terminal/renderer.h"
 
@@ -94,10 +94,9 @@ void BM_KeyToScreen(benchmark::State& state) {
     samples.push_back(us);
     state.SetIterationTime(us / 1e6);
   }
-  std::sort(samples.begin(), samples.end());
   if (!samples.empty()) {
-    state.counters["median_us"] = samples[samples.size() / 2];
-    state.counters["p95_us"] = samples[std::min(samples.size() - 1, samples.size() * 95 / 100)];
+    state.counters["median_us"] = tally::testing::Percentile(samples, 50);
+    state.counters["p95_us"] = tally::testing::Percentile(samples, 95);
   }
   tally::testing::TypeBytes(t, "\x18");  // Ctrl-X ends the demo
   tally::testing::WaitForExit(t, 2000);
