@@ -167,13 +167,8 @@ int FormObjectOrdinal(int window, int id) {
 }
 
 void SetEnterKeyMode(int mode) { FormEngine().enterMode = mode == 1 ? 1 : 0; }
-int EnterKeyMode() { return FormEngine().enterMode; }
 
 bool FormInsertState() { return FormEngine().insertOn; }
-void SetFormInsertState(bool on) {
-  FormEngine().insertOn = on;
-  UpdateFormCursor();
-}
 
 int FocusedObject(int window) {
   const WindowForm* f = FormOf(window);

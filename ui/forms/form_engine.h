@@ -40,12 +40,10 @@ void ReadUserAreaClick(int& row, int& col);
 void PressObject(int id, int action);
 void SetEnterKeyMode(int mode);
 int FocusedObject(int window);
-int EnterKeyMode();
 // The object's number within its group (0 without a group).
 int FormObjectOrdinal(int window, int id);
 // The keyboard's Insert state, toggled by Ins; the cursor is an underline while it is on.
 bool FormInsertState();
-void SetFormInsertState(bool on);
 // The items list boxes of group 1..5 show.
 void SetListItems(int list, const std::vector<std::string>& items);
 int ListSelection(int list);

@@ -45,8 +45,6 @@ void CloseDisplay() {
   if (d.kind == DisplayKind::Terminal) CloseTerminal();
 }
 
-DisplayKind CurrentDisplayKind() { return Display().kind; }
-
 void PresentFrame(const ScreenImage& frame, const CursorState& cursor) {
   switch (Display().kind) {
     case DisplayKind::Headless:

@@ -13,7 +13,6 @@ enum class DisplayKind { Headless, Terminal };
 
 void OpenDisplay(DisplayKind kind);
 void CloseDisplay();  // restores the terminal; safe to call twice
-DisplayKind CurrentDisplayKind();
 
 // Makes the frame visible (the terminal sends only the cells that changed).
 void PresentFrame(const ScreenImage& frame, const CursorState& cursor);

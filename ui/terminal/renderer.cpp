@@ -351,8 +351,6 @@ void AppendPalette(std::string& out, const Renderer& r, int fade) {
 
 }  // namespace
 
-int PaletteEntryOf(int pcColour) { return kPalette.entry[static_cast<std::size_t>(pcColour & 15)]; }
-
 std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState& cursor) {
   std::string out;
   int fade = r.directColour ? (r.fadePercent < 0 ? 0 : (r.fadePercent > 100 ? 100 : r.fadePercent))

@@ -37,7 +37,5 @@ struct Renderer {
 // Output that brings the terminal from r.front to `back`; updates r.
 std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState& cursor);
 void InvalidateFrame(Renderer& r);
-// The 256-colour palette entry drawn for a PC colour (0-15).
-int PaletteEntryOf(int pcColour);
 
 }  // namespace tally

@@ -56,11 +56,6 @@ int AddFixedMouseRegion(int window, int row, int col, int height, int width, int
   return Add(Make(window, row, col, height, width, owner, id, true));
 }
 
-void RemoveMouseRegion(int index) {
-  if (index < 0 || index >= kMaxRegions) return;
-  MouseRegions().regions[static_cast<std::size_t>(index)] = MouseRegion{};
-}
-
 void RemoveMouseRegions(int window, int owner) {
   for (MouseRegion& r : MouseRegions().regions)
     if (r.used && r.window == window && (owner == 0 || r.owner == owner)) r = MouseRegion{};

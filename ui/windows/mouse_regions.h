@@ -22,7 +22,6 @@ int AddMouseRegion(int window, int row, int col, int height, int width, int owne
 // Like AddMouseRegion, but the area stays at its place inside the window's
 // frame while the view scrolls ("< Ok >" on the help status line).
 int AddFixedMouseRegion(int window, int row, int col, int height, int width, int owner, int id);
-void RemoveMouseRegion(int index);
 void RemoveMouseRegions(int window, int owner);  // owner 0: every region of the window
 void ClearMouseRegions();                        // every region of every window
 // The region under a screen cell in the topmost window there; nullptr when none.
