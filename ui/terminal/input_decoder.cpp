@@ -160,6 +160,19 @@ std::uint16_t WithCtrl(std::uint16_t k, std::uint8_t m) {
 
 void EmitNav(Decoding& x, std::uint16_t k, std::uint8_t m) { Emit(x, WithCtrl(k, m), m); }
 
+// The arrows, Home and End end CSI and SS3 sequences alike; 0 for any other final.
+std::uint16_t NavKeyOf(char final) {
+  switch (final) {
+    case 'A': return key::Up;
+    case 'B': return key::Down;
+    case 'C': return key::Right;
+    case 'D': return key::Left;
+    case 'H': return key::Home;
+    case 'F': return key::End;
+    default: return 0;
+  }
+}
+
 void EmitMouse(Decoding& x, MouseAction a, int button, int col, int row, int modBits) {
   x.d.altAlone = false;
   bool inside = row >= 1 && row <= kScreenRows && col >= 1 && col <= kScreenCols;
@@ -354,13 +367,11 @@ void HandleCsi(Decoding& x, const Params& p, bool hasIntermediate, char final) {
   }
   if (eventType == 3) return;  // kitty reports releases of these keys too
 
+  if (const std::uint16_t nav = NavKeyOf(final); nav != 0) {
+    EmitNav(x, nav, m);
+    return;
+  }
   switch (final) {
-    case 'A': EmitNav(x, key::Up, m); return;
-    case 'B': EmitNav(x, key::Down, m); return;
-    case 'C': EmitNav(x, key::Right, m); return;
-    case 'D': EmitNav(x, key::Left, m); return;
-    case 'H': EmitNav(x, key::Home, m); return;
-    case 'F': EmitNav(x, key::End, m); return;
     case 'Z': Emit(x, key::ShiftTab, m | mods::Shift); return;
     case 'P':
     case 'Q':
@@ -451,13 +462,11 @@ std::size_t ParseSs3(Decoding& x, std::string_view s) {
   }
   Params p = ParseParams(s.substr(2, i - 2));
   std::uint8_t m = ModsOf(p.count > 0 ? p.at(p.count - 1) : -1);
+  if (const std::uint16_t nav = NavKeyOf(f); nav != 0) {
+    EmitNav(x, nav, m);
+    return i + 1;
+  }
   switch (f) {
-    case 'A': EmitNav(x, key::Up, m); break;
-    case 'B': EmitNav(x, key::Down, m); break;
-    case 'C': EmitNav(x, key::Right, m); break;
-    case 'D': EmitNav(x, key::Left, m); break;
-    case 'H': EmitNav(x, key::Home, m); break;
-    case 'F': EmitNav(x, key::End, m); break;
     case 'P':
     case 'Q':
     case 'R':
