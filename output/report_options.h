@@ -1,8 +1,10 @@
 #pragma once
 // What the report options form edits in place: copies, destination, the
 // output file name and the form's status word, back to back.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tally {
 
@@ -20,5 +22,15 @@ static_assert(offsetof(ReportOptions, copies) == 0);
 static_assert(offsetof(ReportOptions, destination) == 2);
 static_assert(offsetof(ReportOptions, fileName) == 4);
 static_assert(offsetof(ReportOptions, formStatus) == 16);
+
+// The file the options name, without the blanks around it: the one name both
+// the existence check and the report output use.
+inline std::string ReportFileName(const ReportOptions& o) {
+  std::string name(o.fileName, sizeof o.fileName);
+  std::replace(name.begin(), name.end(), '\0', ' ');
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
+  return name;
+}
 
 }  // namespace tally

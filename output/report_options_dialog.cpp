@@ -20,14 +20,6 @@ constexpr int kOptionsScreen = 20;
 constexpr int kOptionsForm = 6;
 enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
 
-std::string TypedName(const ReportOptions& o) {
-  std::string name(o.fileName, sizeof o.fileName);
-  std::replace(name.begin(), name.end(), '\0', ' ');
-  while (!name.empty() && name.back() == ' ') name.pop_back();
-  while (!name.empty() && name.front() == ' ') name.erase(name.begin());
-  return name;
-}
-
 void StoreName(ReportOptions& o, const std::string& name) {
   std::memset(o.fileName, ' ', sizeof o.fileName);
   std::memcpy(o.fileName, name.data(), std::min(name.size(), sizeof o.fileName));
@@ -45,7 +37,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
     return Outcome::Editing;
   };
   if (!FieldIsFilled(o.fileName, sizeof o.fileName)) return backToName();
-  const std::string typed = TypedName(o);
+  const std::string typed = ReportFileName(o);
   FileNameParts parts = SplitFileName(typed);
   // A bare extension or directory names no file to write.
   if (parts.name.empty()) return backToName();
@@ -56,7 +48,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
                    ? parts.drive + parts.directory + parts.name + parts.extension
                    : typed);
   RedrawField(FileName);
-  if (!FileExists(TypedName(o))) {
+  if (!FileExists(ReportFileName(o))) {
     choice.mode = OutputMode::Replace;
     return Outcome::Accepted;
   }

@@ -21,7 +21,6 @@ constexpr const char* kCrLf = "\r\n";
 struct ReportOutput {
   bool open = false;
   bool toPrinter = false;
-  std::string name;
   PrintJob job;
   // A report file is written beside its name and takes it over at the close,
   // so an output cancelled half-way leaves the old file as it was.
@@ -58,13 +57,11 @@ void OpenReportOutput(const ReportChoice& choice) {
 
   ReportOutput& out = Output();
   out.toPrinter = choice.options.destination == 1;
-  out.name = std::string(choice.options.fileName, sizeof choice.options.fileName);
-  while (!out.name.empty() && (out.name.back() == ' ' || out.name.back() == '\0')) out.name.pop_back();
   out.open = Attempt([&] {
     if (out.toPrinter) {
       out.job.open("Tallyhold report");
     } else {
-      out.file = ReplacingFile(out.name, choice.mode == OutputMode::Append);
+      out.file = ReplacingFile(ReportFileName(choice.options), choice.mode == OutputMode::Append);
     }
   });
 }
