@@ -31,12 +31,6 @@ void ReadExactly(int fd, const std::string& path, std::uint64_t offset, char* ou
     throw Failure(code::InputPastEnd, path + " changed while it was copied");
 }
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 TrailerBytes ReadTrailer(const std::string& path) {
@@ -105,10 +99,7 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
     ::unlink(temp.c_str());
     throw;
   }
-  // The rename itself lasts once the directory is on disk.
-  Fd directory;
-  directory.fd = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory.fd >= 0) ::fsync(directory.fd);
+  SyncHostDirectoryQuietly(path);
 }
 
 }  // namespace tally

@@ -1,5 +1,6 @@
 #include "platform/posix_io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,6 +40,19 @@ void WriteFullyAt(int fd, const std::string& name, std::int64_t offset, const vo
     if (n == 0) ThrowErrno(ENOSPC, "write", name);
     done += static_cast<std::size_t>(n);
   }
+}
+
+std::string HostDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void SyncHostDirectoryQuietly(const std::string& path) noexcept {
+  const int dir = ::open(HostDirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  ::fsync(dir);
+  ::close(dir);
 }
 
 }  // namespace tally

@@ -1,6 +1,6 @@
 #pragma once
-// Whole reads and writes on a file descriptor for the platform layer itself:
-// interrupted and partial transfers are retried, errors become Failures.
+// Descriptor-level file work for the platform layer itself: interrupted and
+// partial transfers are retried, errors become Failures.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,5 +13,11 @@ std::size_t ReadFullyAt(int fd, const std::string& name, std::uint64_t offset, v
 // Writes every byte at offset, or at the file's position when offset is negative.
 void WriteFullyAt(int fd, const std::string& name, std::int64_t offset, const void* buffer,
                   std::size_t size);
+
+// The directory holding a host path: "." for a bare name, "/" at the root.
+std::string HostDirectoryOf(const std::string& path);
+// Makes a rename into the directory of `path` last; a directory that cannot
+// be synced leaves the rename atomic all the same, so nothing is reported.
+void SyncHostDirectoryQuietly(const std::string& path) noexcept;
 
 }  // namespace tally

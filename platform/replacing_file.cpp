@@ -17,12 +17,6 @@
 namespace tally {
 namespace {
 
-std::string DirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 void CopyContent(int from, int to, const std::string& name) {
   std::vector<char> buffer(1 << 16);
   std::uint64_t offset = 0;
@@ -44,7 +38,7 @@ ReplacingFile::ReplacingFile(const std::string& target, bool keepContent, unsign
   // Hidden, and its random suffix matches none of the program's patterns.
   const std::size_t slash = path_.rfind('/');
   const std::string base = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-  std::string pattern = DirectoryOf(path_) + "/." + base + ".XXXXXX";
+  std::string pattern = HostDirectoryOf(path_) + "/." + base + ".XXXXXX";
   const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) ThrowFileErrno(errno, "create", target, path_);
   fd_ = fd;
@@ -113,12 +107,7 @@ void ReplacingFile::commit() {
   CheckInjectedFault("rename", target_);
   if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
   temp_.clear();
-  // The rename lasts once the directory is on the disk too.
-  const int dir = ::open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
+  SyncHostDirectoryQuietly(path_);
 }
 
 void ReplacingFile::discard() noexcept {
