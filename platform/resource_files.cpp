@@ -19,9 +19,7 @@ bool InDataDirectory(const std::string& name, const std::string& dataDirectory) 
   return !FileExists(name) && FileExists(dataDirectory + "/" + name);
 }
 
-}  // namespace
-
-std::string InstalledDataDirectory() {
+std::string DataDirectoryBesideExecutable() {
   std::string exe;
   try {
     exe = ExecutablePath();
@@ -32,6 +30,14 @@ std::string InstalledDataDirectory() {
   if (slash == std::string::npos) return "";
   // Relative to bin/, so an installation works wherever its prefix lies.
   return exe.substr(0, slash + 1) + TALLY_DATA_FROM_BIN;
+}
+
+}  // namespace
+
+std::string InstalledDataDirectory() {
+  // Found once: every resource load asks, and the executable stays where it is.
+  static const std::string directory = DataDirectoryBesideExecutable();
+  return directory;
 }
 
 std::string ResourcePath(const std::string& name, const std::string& dataDirectory) {
