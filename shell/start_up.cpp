@@ -106,8 +106,7 @@ void ChooseMonitorType() {
       DialogBox(0, 0, 112, 127, "Select Monitor Type", "Monochrome", "M", "Color", "C");
   if (answer == 0) {
     ClearScreen(0x07);
-    if (TerminationRequested()) EndOnTermination();
-    throw ProgramEnd{0};
+    EndProgram();
   }
   Shell().monitorType = answer == 1 ? 1 : 0;
 }

@@ -73,11 +73,15 @@ void OutOfMemoryNotice() {
     CloseWindow(w);
     ClearScreen(0x07);
   });
-  if (TerminationRequested()) EndOnTermination();
-  throw ProgramEnd{0};
+  EndProgram();
 }
 
 void EndOnTermination() { throw ProgramEnd{128 + TerminationSignal()}; }
+
+void EndProgram() {
+  if (TerminationRequested()) EndOnTermination();
+  throw ProgramEnd{0};
+}
 
 AfterFailure HandleFailure(int code) {
   for (;;) {
@@ -89,8 +93,7 @@ AfterFailure HandleFailure(int code) {
       });
       if (answer == 2) return AfterFailure::Continue;
       ClearScreen(0x07);
-      if (TerminationRequested()) EndOnTermination();
-      throw ProgramEnd{0};
+      EndProgram();
     }
     const int answer = Unguarded([&] {
       return DialogBox(0, 0, 112, 127, message, "Retry", "R", "Cancel", "C", "Help", "H");
@@ -101,10 +104,7 @@ AfterFailure HandleFailure(int code) {
       continue;  // the same failure, the same dialog
     }
     const int active = Shell().activeArea;
-    if (active < area::MainMenu || active > area::AudioFile) {
-      if (TerminationRequested()) EndOnTermination();
-      throw ProgramEnd{0};
-    }
+    if (active < area::MainMenu || active > area::AudioFile) EndProgram();
     throw ResumeRequest{active};
   }
 }

@@ -39,6 +39,9 @@ void OutOfMemoryNotice();  // throws ProgramEnd
 // The way out after a hang-up or termination signal, from any screen:
 // ProgramEnd with 128 + the signal's number, the shells' convention.
 [[noreturn]] void EndOnTermination();
+// The user's own way out of the program: ProgramEnd 0, unless a signal came
+// while the last dialog was open (then as EndOnTermination).
+[[noreturn]] void EndProgram();
 // The generic message: "Error " + the code with one leading blank + "....".
 std::string GenericFailureMessage(int code);
 
