@@ -73,22 +73,19 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
       ThrowErrno(errno, "write", temp);
 
     std::vector<char> buffer(1 << 16);
-    for (std::uint64_t at = 0; at < image;) {
-      const std::size_t n = static_cast<std::size_t>(
-          image - at < buffer.size() ? image - at : buffer.size());
-      ReadExactly(source.fd, path, at, buffer.data(), n);
-      WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
-      at += n;
-    }
+    const auto copyRange = [&](std::uint64_t from, std::uint64_t to) {
+      for (std::uint64_t at = from; at < to;) {
+        const std::size_t n =
+            static_cast<std::size_t>(to - at < buffer.size() ? to - at : buffer.size());
+        ReadExactly(source.fd, path, at, buffer.data(), n);
+        WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
+        at += n;
+      }
+    };
+    copyRange(0, image);
     WriteFullyAt(copy.fd, temp, -1, trailer.data(), trailer.size());
     // Whatever follows the old trailer (the delivered CR LF) stays.
-    for (std::uint64_t at = image + kTrailerSize; at < length;) {
-      const std::size_t n = static_cast<std::size_t>(
-          length - at < buffer.size() ? length - at : buffer.size());
-      ReadExactly(source.fd, path, at, buffer.data(), n);
-      WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
-      at += n;
-    }
+    copyRange(image + kTrailerSize, length);
     if (::fsync(copy.fd) != 0) ThrowErrno(errno, "flush", temp);
     const int fd = copy.fd;
     copy.fd = -1;
