@@ -23,6 +23,18 @@ struct RecordCsvLayout {
   std::vector<CsvColumn> columns;
 };
 
+}  // namespace tally
+
+// A column named as the field `name` of the packed record `type`: a text, a
+// number in least..most, or a choice field with its list.
+#define TALLY_CSV_TEXT(type, name) ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name)}
+#define TALLY_CSV_NUMBER(type, name, least, most) \
+  ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name), nullptr, least, most}
+#define TALLY_CSV_CHOICE(type, name, list) \
+  ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name), list}
+
+namespace tally {
+
 CsvRow CsvHeader(const RecordCsvLayout& layout);
 CsvRow RecordToCsv(const RecordCsvLayout& layout, const void* record);
 

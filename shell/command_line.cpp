@@ -1,12 +1,5 @@
 #include "shell/command_line.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "platform/failure.h"
-#include "platform/replacing_file.h"
 #include "shell/csv_transfer.h"
 
 #ifndef TALLY_VERSION
@@ -44,73 +37,6 @@ constexpr const char* kUsage =
     "B:, default /media/floppy0 and /media/floppy1), LPDEST, PRINTER (the print\n"
     "queue), XDG_CONFIG_HOME.\n";
 
-constexpr const char* kCollections = "video, audio, songs or inventory";
-
-// A path as the user gave it: the file services read "A:NAME" as a drive.
-std::string LiteralPath(const std::string& path) {
-  return path.empty() || path[0] == '/' ? path : "./" + path;
-}
-
-int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::optional<CsvCollection> which =
-      args.size() >= 2 ? CsvCollectionNamed(args[1]) : std::nullopt;
-  if (!which || args.size() > 3) {
-    err << "tally: --export needs " << kCollections << ", and at most a FILE\n";
-    return 2;
-  }
-  try {
-    const std::string csv = ExportCollection(*which);
-    if (args.size() == 3) {
-      // An existing file is replaced only once the whole export is on disk.
-      ReplacingFile file(LiteralPath(args[2]), false);
-      file.write(csv);
-      file.commit();
-    } else {
-      out << csv;
-      if (!out.flush()) {
-        err << "tally: the export could not be written to standard output\n";
-        return 1;
-      }
-    }
-  } catch (const Failure& f) {
-    err << "tally: " << f.what() << "\n";
-    return 1;
-  }
-  return 0;
-}
-
-int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::optional<CsvCollection> which =
-      args.size() >= 2 ? CsvCollectionNamed(args[1]) : std::nullopt;
-  if (!which || args.size() != 3) {
-    err << "tally: --import needs " << kCollections << " and a FILE\n";
-    return 2;
-  }
-  const std::string& name = args[2];
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    err << "tally: " << name << ": " << std::strerror(errno) << "\n";
-    return 1;
-  }
-  const std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    err << "tally: " << name << ": cannot be read\n";
-    return 1;
-  }
-  try {
-    const CsvImport result = ImportCollection(*which, csv);
-    if (!result.error.empty()) {
-      err << "tally: " << name << ": " << result.error << "; nothing was imported\n";
-      return 1;
-    }
-    out << result.added << (result.added == 1 ? " record" : " records") << " added\n";
-  } catch (const Failure& f) {
-    err << "tally: " << f.what() << "; nothing was imported\n";
-    return 1;
-  }
-  return 0;
-}
-
 }  // namespace
 
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -125,8 +51,8 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
     out << "tally (Tallyhold) " << TALLY_VERSION << "\n";
     return out.flush() ? 0 : 1;
   }
-  if (first == "--export") return Export(args, out, err);
-  if (first == "--import") return Import(args, out, err);
+  if (first == "--export") return RunCsvExport(args, out, err);
+  if (first == "--import") return RunCsvImport(args, out, err);
   return std::nullopt;
 }
 

@@ -1,24 +1,29 @@
 #include "shell/csv_transfer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <set>
 #include <vector>
 
+#include <fstream>
+#include <iterator>
+
+#include "audio/audio_columns.h"
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
-#include "audio/audio_record.h"
-#include "audio/song_record.h"
-#include "collection/fields/field_text.h"
 #include "collection/record_csv.h"
 #include "collection/record_file.h"
 #include "collection/record_table.h"
+#include "inventory/inventory_columns.h"
 #include "inventory/inventory_keys.h"
-#include "inventory/inventory_record.h"
+#include "platform/collection_lock.h"
 #include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "platform/replacing_file.h"
 #include "shell/services/choice_lists.h"
-#include "video/video_record.h"
+#include "video/video_columns.h"
 #include "video/video_tables.h"
 
 namespace tally {
@@ -28,9 +33,11 @@ using Bytes = std::vector<unsigned char>;
 
 struct CollectionCsv {
   const char* name;
+  const char* screenName;  // the collection as its menu names it
+  const char* lockName;    // the data file that names the collection's lock
   RecordFile file;
   int capacity;
-  RecordCsvLayout layout;
+  const RecordCsvLayout& layout;
   // A record the collection's screen would keep; one that is not is neither
   // exported nor imported.
   bool (*stored)(const unsigned char* record);
@@ -38,82 +45,55 @@ struct CollectionCsv {
   void (*loadLists)();
 };
 
-#define TEXT(type, name) CsvColumn{#name, TALLY_FIELD_REF(type, name)}
-#define NUMBER(type, name, least, most) \
-  CsvColumn{#name, TALLY_FIELD_REF(type, name), nullptr, least, most}
-#define CHOICE(type, name, list) CsvColumn{#name, TALLY_FIELD_REF(type, name), list}
-
 template <class Record>
 const Record& As(const unsigned char* bytes) {
   return *reinterpret_cast<const Record*>(bytes);
 }
 
+template <class Record, bool (*Stored)(const Record&)>
+bool StoredBytes(const unsigned char* record) {
+  return Stored(As<Record>(record));
+}
+
 void NoLists() {}
 
 const CollectionCsv& Describe(CsvCollection which) {
-  static const CollectionCsv kVideo{
-      "video",
-      kVideoFile,
-      kVideoCapacity,
-      {sizeof(VideoRecord),
-       {TEXT(VideoRecord, title), TEXT(VideoRecord, star1), TEXT(VideoRecord, star2),
-        TEXT(VideoRecord, star3), TEXT(VideoRecord, star4), TEXT(VideoRecord, star5),
-        TEXT(VideoRecord, star6), TEXT(VideoRecord, producer), TEXT(VideoRecord, director),
-        TEXT(VideoRecord, company), NUMBER(VideoRecord, year, -32768, 32767),
-        NUMBER(VideoRecord, minutes, -32768, 32767), TEXT(VideoRecord, category),
-        CHOICE(VideoRecord, industryRating, VideoIndustryRatings),
-        CHOICE(VideoRecord, colorMode, VideoColours), CHOICE(VideoRecord, soundMode, VideoSounds),
-        NUMBER(VideoRecord, closedCaption, 0, 1), NUMBER(VideoRecord, noiseReduction, 0, 1),
-        NUMBER(VideoRecord, surroundSound, 0, 1), CHOICE(VideoRecord, format, VideoTapeFormats),
-        CHOICE(VideoRecord, myRating, VideoOwnerRatings),
-        NUMBER(VideoRecord, tapeNumber, -32768, 32767), TEXT(VideoRecord, recordingSpeed),
-        NUMBER(VideoRecord, counterStartA, -32768, 32767),
-        NUMBER(VideoRecord, counterStartB, -32768, 32767)}},
-      [](const unsigned char* r) { return FieldIsFilled(As<VideoRecord>(r).title, sizeof VideoRecord::title); },
-      "title",
-      LoadVideoLists};
-  static const CollectionCsv kAudio{
-      "audio",
-      {kAlbumFileName, kAlbumTempName, ""},
-      kAlbumCapacity,
-      {sizeof(AudioRecord),
-       {TEXT(AudioRecord, title), TEXT(AudioRecord, artist), TEXT(AudioRecord, producer),
-        TEXT(AudioRecord, year), TEXT(AudioRecord, memo), CHOICE(AudioRecord, discs, AudioDiscs),
-        CHOICE(AudioRecord, condition, AudioConditions), CHOICE(AudioRecord, rating, AudioRatings),
-        CHOICE(AudioRecord, format, AudioFormats), CHOICE(AudioRecord, category, AudioCategories),
-        NUMBER(AudioRecord, albumNumber, 0, 32767)}},
-      [](const unsigned char* r) { return FieldIsFilled(As<AudioRecord>(r).title, sizeof AudioRecord::title); },
-      "title",
-      LoadAudioLists};
-  static const CollectionCsv kSongs{
-      "songs",
-      {kSongFileName, kSongTempName, ""},
-      kSongCapacity,
-      {sizeof(SongRecord),
-       {NUMBER(SongRecord, side, -32768, 32767), NUMBER(SongRecord, track, -32768, 32767),
-        TEXT(SongRecord, songTitle), TEXT(SongRecord, time),
-        NUMBER(SongRecord, albumNumber, 1, 32767)}},
-      // The save keeps only the songs that belong to an album.
-      [](const unsigned char* r) { return As<SongRecord>(r).albumNumber != 0; },
-      "albumNumber",
-      NoLists};
-  static const CollectionCsv kInventory{
-      "inventory",
-      kInventoryFile,
-      kInventoryCapacity,
-      {sizeof(InventoryRecord),
-       {TEXT(InventoryRecord, location), NUMBER(InventoryRecord, quantity, -32768, 32767),
-        TEXT(InventoryRecord, item), TEXT(InventoryRecord, model),
-        TEXT(InventoryRecord, serialNumber), NUMBER(InventoryRecord, purchaseYear, -32768, 32767),
-        TEXT(InventoryRecord, purchasedFrom), NUMBER(InventoryRecord, cost, INT32_MIN, INT32_MAX),
-        TEXT(InventoryRecord, comments)}},
-      // The screen keeps an item with a description, or with a quantity.
-      [](const unsigned char* r) {
-        const InventoryRecord& item = As<InventoryRecord>(r);
-        return FieldIsFilled(item.item, sizeof item.item) || item.quantity > 0;
-      },
-      "item",
-      NoLists};
+  static const CollectionCsv kVideo{.name = "video",
+                                    .screenName = "ZevavOdor",
+                                    .lockName = kVideoFile.dataFile,
+                                    .file = kVideoFile,
+                                    .capacity = kVideoCapacity,
+                                    .layout = VideoColumns(),
+                                    .stored = StoredBytes<VideoRecord, IsStoredVideo>,
+                                    .keyField = "title",
+                                    .loadLists = LoadVideoLists};
+  static const CollectionCsv kAudio{.name = "audio",
+                                    .screenName = "AudioFile",
+                                    .lockName = kAlbumFileName,
+                                    .file = {kAlbumFileName, kAlbumTempName, ""},
+                                    .capacity = kAlbumCapacity,
+                                    .layout = AlbumColumns(),
+                                    .stored = StoredBytes<AudioRecord, IsStoredAlbum>,
+                                    .keyField = "title",
+                                    .loadLists = LoadAudioLists};
+  static const CollectionCsv kSongs{.name = "songs",
+                                    .screenName = "AudioFile",
+                                    .lockName = kAlbumFileName,
+                                    .file = {kSongFileName, kSongTempName, ""},
+                                    .capacity = kSongCapacity,
+                                    .layout = SongColumns(),
+                                    .stored = StoredBytes<SongRecord, IsStoredSong>,
+                                    .keyField = "albumNumber",
+                                    .loadLists = NoLists};
+  static const CollectionCsv kInventory{.name = "inventory",
+                                        .screenName = "Home Inventory",
+                                        .lockName = kInventoryFile.dataFile,
+                                        .file = kInventoryFile,
+                                        .capacity = kInventoryCapacity,
+                                        .layout = InventoryColumns(),
+                                        .stored = StoredBytes<InventoryRecord, IsStoredInventoryItem>,
+                                        .keyField = "item",
+                                        .loadLists = NoLists};
   switch (which) {
     case CsvCollection::Video: return kVideo;
     case CsvCollection::Audio: return kAudio;
@@ -122,10 +102,6 @@ const CollectionCsv& Describe(CsvCollection which) {
   }
   return kInventory;
 }
-
-#undef TEXT
-#undef NUMBER
-#undef CHOICE
 
 // The records of a data file as the collection's load counts them (length
 // rounded to whole records, a partial last one filled with zero bytes); a
@@ -260,6 +236,92 @@ CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
   WriteRecordTable(table, c.file);
   result.added = static_cast<int>(records.size() - existing);
   return result;
+}
+
+namespace {
+
+constexpr const char* kCollections = "video, audio, songs or inventory";
+
+// A path as the user gave it: the file services read "A:NAME" as a drive.
+std::string LiteralPath(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : "./" + path;
+}
+
+// The collection's lock for the length of one command: a screen of another
+// program holding it would save over what the command writes, or has edits
+// the command would not see.
+bool LockFor(CsvCollection which, CollectionLock& lock, std::ostream& err, const char* what) {
+  const CollectionCsv& c = Describe(which);
+  if (lock.take(c.lockName)) return true;
+  err << "tally: " << c.screenName << " is open in another Tallyhold; leave it there first. "
+      << "Nothing was " << what << "\n";
+  return false;
+}
+
+}  // namespace
+
+int RunCsvExport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<CsvCollection> which =
+      args.size() >= 2 ? CsvCollectionNamed(args[1]) : std::nullopt;
+  if (!which || args.size() > 3) {
+    err << "tally: --export needs " << kCollections << ", and at most a FILE\n";
+    return 2;
+  }
+  CollectionLock lock;
+  if (!LockFor(*which, lock, err, "exported.")) return 1;
+  try {
+    const std::string csv = ExportCollection(*which);
+    if (args.size() == 3) {
+      // An existing file is replaced only once the whole export is on disk.
+      ReplacingFile file(LiteralPath(args[2]), false);
+      file.write(csv);
+      file.commit();
+    } else {
+      out << csv;
+      if (!out.flush()) {
+        err << "tally: the export could not be written to standard output\n";
+        return 1;
+      }
+    }
+  } catch (const Failure& f) {
+    err << "tally: " << f.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int RunCsvImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const std::optional<CsvCollection> which =
+      args.size() >= 2 ? CsvCollectionNamed(args[1]) : std::nullopt;
+  if (!which || args.size() != 3) {
+    err << "tally: --import needs " << kCollections << " and a FILE\n";
+    return 2;
+  }
+  const std::string& name = args[2];
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    err << "tally: " << name << ": " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  const std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) {
+    err << "tally: " << name << ": cannot be read\n";
+    return 1;
+  }
+  CollectionLock lock;
+  if (!LockFor(*which, lock, err, "imported.")) return 1;
+  try {
+    const CsvImport result = ImportCollection(*which, csv);
+    if (!result.error.empty()) {
+      err << "tally: " << name << ": " << result.error << "; nothing was imported\n";
+      return 1;
+    }
+    out << result.added << (result.added == 1 ? " record" : " records") << " added\n";
+  } catch (const Failure& f) {
+    err << "tally: " << f.what() << "; nothing was imported\n";
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace tally
