@@ -2,7 +2,7 @@
 
 #include "audio/audio_lists.h"
 #include "collection/exchange_sort.h"
-#include "collection/fields/field.h"
+#include "fields/field.h"
 
 namespace tally {
 namespace {

@@ -1,6 +1,6 @@
 #include "audio/audio_columns.h"
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
 
 namespace tally {

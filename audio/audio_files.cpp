@@ -11,7 +11,7 @@
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "shell/services/shell_state.h"
-#include "ui/dialogs/dialog_box.h"
+#include "shell/services/standard_dialog.h"
 
 namespace tally {
 namespace {
@@ -70,7 +70,7 @@ std::vector<char> SongImage() {
 }
 
 bool AskForAnotherDisk() {
-  return DialogBox(0, 0, 112, 127, " Disk Full. Enter another disk to save data. ", "Retry", "R",
+  return StandardDialog(" Disk Full. Enter another disk to save data. ", "Retry", "R",
                    "Cancel", "C") == 1;
 }
 

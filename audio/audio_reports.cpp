@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "audio/audio_lists.h"
 #include "audio/album_order.h"
+#include "audio/audio_lists.h"
 #include "audio/song_items.h"
-#include "collection/collection_dialog.h"
-#include "collection/fields/field_text.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/report_text.h"
+#include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
@@ -210,7 +210,7 @@ void PrintAudioFullReport() {
   if (choice.options.destination == 1 && !CheckPrinter()) return;
   // Asked before the output opens, so Cancel leaves an existing file and the
   // printer untouched.
-  const int answer = CollectionDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
+  const int answer = StandardDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
   if (answer != 1 && answer != 2) return;
   OpenReportOutput(choice);
   try {

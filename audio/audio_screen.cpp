@@ -10,11 +10,11 @@
 #include "audio/song_editor.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_display.h"
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
+#include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/help_display.h"
@@ -44,7 +44,7 @@ void NextAlbum() {
   StoreFormAlbum();
   AudioListsState& a = AudioLists();
   if (a.albums.current >= kAlbumCapacity) {
-    CollectionDialog(kFull);
+    StandardDialog(kFull);
     GoToField(1);
     return;
   }
@@ -53,7 +53,7 @@ void NextAlbum() {
 
 void DeleteAlbum() {
   WriteCollectionStatus("", 47);
-  if (CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
+  if (StandardDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
     DeleteCurrentAlbum();
     ShowAlbumAt(AudioLists().albums.current);
   }
@@ -79,7 +79,7 @@ void AcceptAlbum() {
     const int position = a.albums.current;
     AudioRecord& form = AlbumForm();
     if (!AssignAlbumNumber(form, position)) {
-      CollectionDialog("Database is full.");
+      StandardDialog("Database is full.");
     } else {
       StoreFormAlbum();
       WriteCollectionStatus("Enter song titles then press <Esc> to Cancel", 46);
@@ -105,7 +105,7 @@ void ListSongs() {
   // Stored as every command stores it, so a new album is counted.
   StoreFormAlbum();
   if (AudioLists().songCount == 0) {
-    CollectionDialog("Tracks not listed.");
+    StandardDialog("Tracks not listed.");
     return;
   }
   HideWindow(s.formWindow);
@@ -138,7 +138,7 @@ bool RunMenuCommand(int choice) {
     case 102: SearchAudioAgain(); break;
     case 201:
       if (AlbumCount() < kAlbumCapacity) ShowAlbumAt(AlbumCount() + 1);
-      else CollectionDialog(kFull);
+      else StandardDialog(kFull);
       break;
     case 202: DeleteAlbum(); break;
     case 204: ChooseAudioSortKey(); break;
@@ -252,7 +252,7 @@ void RunAudioFile() {
   }
   if (!read || load != AudioLoad::Loaded) {
     // Files the lists cannot hold are left as they are.
-    if (read) CollectionDialog(kFull);
+    if (read) StandardDialog(kFull);
     ClearAudioLists();
     ClearMenus(0);
     return;

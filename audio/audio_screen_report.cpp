@@ -5,7 +5,7 @@
 #include "audio/audio_lists.h"
 #include "audio/audio_reports.h"
 #include "audio/song_items.h"
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
 #include "shell/services/choice_lists.h"
@@ -101,7 +101,7 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
 }  // namespace
 
 void ShowAudioReportOnScreen() {
-  const int answer = CollectionDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
+  const int answer = StandardDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
   if (answer != 1 && answer != 2) return;
   SongCursor r;
   if (!OpenScreenReport(r.view)) return;

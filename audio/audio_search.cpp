@@ -1,8 +1,8 @@
 #include "audio/audio_search.h"
 
 #include "audio/audio_lists.h"
-#include "collection/fields/field_text.h"
 #include "collection/text_search.h"
+#include "fields/field_text.h"
 
 namespace tally {
 namespace {

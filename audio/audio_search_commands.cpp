@@ -5,10 +5,10 @@
 #include "audio/audio_lists.h"
 #include "audio/audio_search.h"
 #include "audio/song_list_display.h"
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
 #include "collection/exchange_sort.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 #include "collection/sort_dialog.h"
 #include "collection/sort_key_choice.h"
 #include "collection/text_search.h"
@@ -35,7 +35,7 @@ void FindAndShow(int dialog) {
       SelectWindow(screen.formWindow);
       ShowAlbumAt(album);
     } else {
-      CollectionDialog("No match found.");
+      StandardDialog("No match found.");
     }
   }
   SharedSearchText().formStatus = 1;

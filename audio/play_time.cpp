@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 
 namespace tally {
 

@@ -7,11 +7,11 @@
 #include "audio/song_editor_buffer.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_copy.h"
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 #include "collection/report_text.h"
+#include "fields/field_text.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
@@ -75,7 +75,7 @@ bool EditSong(SongListCopy& copy, int position) {
       continue;
     }
     if (position == copy.count() + 1 && !CopyCanGrow(copy)) {
-      CollectionDialog("Database is full.");
+      StandardDialog("Database is full.");
       break;
     }
     StoreEditedSong(copy, position, edited);
@@ -168,7 +168,7 @@ void EditSongList(int albumPosition) {
       EditSong(copy, position);
     } else if (status == -2 && onSong) {
       if (CopyCanGrow(copy)) InsertBlankSong(copy, position);
-      else CollectionDialog("Database is full.");
+      else StandardDialog("Database is full.");
     } else if (status == -3 && onSong) {
       DeleteSong(copy, position);
     } else if (status == -4) {

@@ -3,9 +3,9 @@
 #include "audio/audio_lists.h"
 #include "audio/disc_count_buffer.h"
 #include "audio/song_record.h"
-#include "collection/collection_dialog.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/standard_dialog.h"
+#include "shell/services/form_window.h"
+#include "fields/field_text.h"
 #include "shell/services/help_display.h"
 #include "ui/kit.h"
 
@@ -71,7 +71,7 @@ int OpenSongForm(SongRecord& song) {
 SongEntry EnterSongs(const AudioRecord& album) {
   AudioListsState& a = AudioLists();
   if (a.songCount >= kSongCapacity) {
-    CollectionDialog("Database is full.");
+    StandardDialog("Database is full.");
     return SongEntry::ListFull;
   }
   const int sides = SidesForEntry(album);
@@ -95,7 +95,7 @@ SongEntry EnterSongs(const AudioRecord& album) {
       form.formStatus = 1;
       if (!FieldIsFilled(form.songTitle, sizeof form.songTitle)) break;
       if (a.songCount >= kSongCapacity) {
-        CollectionDialog("Database is full.");
+        StandardDialog("Database is full.");
         full = true;
         break;
       }

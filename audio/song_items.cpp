@@ -1,7 +1,7 @@
 #include "audio/song_items.h"
 
-#include "collection/fields/field_text.h"
 #include "collection/report_text.h"
+#include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
 
 namespace tally {

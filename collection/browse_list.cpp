@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "collection/collection_status.h"
-#include "collection/fields/field_text.h"
 #include "collection/report_text.h"
+#include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"

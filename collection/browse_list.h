@@ -16,8 +16,8 @@
 #include <span>
 #include <string>
 
-#include "collection/fields/field.h"
 #include "collection/record_table.h"
+#include "fields/field.h"
 
 namespace tally {
 

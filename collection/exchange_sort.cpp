@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 
 namespace tally {
 

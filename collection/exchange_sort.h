@@ -11,8 +11,8 @@
 //   SortRecordTable(table, kByYear);
 #include <array>
 
-#include "collection/fields/field.h"
 #include "collection/record_table.h"
+#include "fields/field.h"
 
 namespace tally {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "collection/fields/field_text.h"
 #include "collection/report_text.h"
+#include "fields/field_text.h"
 
 namespace tally {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "collection/csv_text.h"
-#include "collection/fields/field.h"
+#include "fields/field.h"
 #include "shell/services/choice_lists.h"
 
 namespace tally {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "shell/services/error_handler.h"
@@ -64,7 +64,7 @@ SaveResult SaveRecordTable(const RecordTable& table, const RecordFile& file) {
     bool room = true;
     if (!Attempt([&] { room = RoomForNewFile(table); })) room = true;  // Continue: try the write
     if (!room) {
-      const int answer = CollectionDialog(" Disk Full. Enter another disk to save data. ", "Retry",
+      const int answer = StandardDialog(" Disk Full. Enter another disk to save data. ", "Retry",
                                           "R", "Cancel", "C");
       if (answer == 1) continue;
       return SaveResult::StayOnScreen;
@@ -82,7 +82,7 @@ bool SaveRecordTableQuietly(const RecordTable& table, const RecordFile& file) no
   }
 }
 
-void ShowDatabaseFull(const RecordFile& file) { CollectionDialog(file.fullMessage); }
+void ShowDatabaseFull(const RecordFile& file) { StandardDialog(file.fullMessage); }
 
 bool LoadTableForScreen(RecordTable& table, int recordSize, int capacity, const RecordFile& file,
                         int area) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "platform/dos_clock.h"
 
 namespace tally {

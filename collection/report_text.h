@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "collection/fields/field.h"
+#include "fields/field.h"
 
 namespace tally {
 

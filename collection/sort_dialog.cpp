@@ -1,7 +1,7 @@
 #include "collection/sort_dialog.h"
 
 #include "collection/exchange_sort.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 #include "collection/record_table.h"
 #include "collection/sort_key_choice.h"
 #include "shell/services/help_display.h"

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
+#include "fields/field_text.h"
 #include "shell/services/help_display.h"
 #include "ui/kit.h"
 
@@ -43,7 +43,7 @@ void SearchFrom(RecordTable& table, int dialog, int formWindow, SearchState& sta
   if (slot == 0) {
     state.position = table.count + 1;
     state.found = 0;
-    CollectionDialog("No match found.");
+    StandardDialog("No match found.");
     return;
   }
   state.position = slot;

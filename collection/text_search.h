@@ -12,9 +12,9 @@
 #include <span>
 #include <string_view>
 
-#include "collection/fields/field.h"
 #include "collection/record_table.h"
 #include "collection/search_text.h"
+#include "fields/field.h"
 
 namespace tally {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 
 namespace tally {
 

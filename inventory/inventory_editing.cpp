@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "inventory/inventory_record.h"
 
 namespace tally {

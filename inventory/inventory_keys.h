@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "collection/exchange_sort.h"
-#include "collection/fields/field.h"
 #include "collection/record_file.h"
+#include "fields/field.h"
 #include "inventory/inventory_record.h"
 
 namespace tally {

@@ -3,9 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "collection/fields/field_text.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
+#include "fields/field_text.h"
 #include "inventory/inventory_keys.h"
 #include "output/report_channel.h"
 

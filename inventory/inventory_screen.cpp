@@ -3,15 +3,15 @@
 #include <string>
 
 #include "collection/browse_list.h"
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
 #include "collection/exchange_sort.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 #include "collection/record_file.h"
 #include "collection/sort_dialog.h"
 #include "collection/text_search.h"
+#include "fields/field_text.h"
 #include "inventory/inventory_editing.h"
 #include "inventory/inventory_keys.h"
 #include "inventory/inventory_record.h"
@@ -87,7 +87,7 @@ void Previous() {
 
 void Delete() {
   WriteCollectionStatus("", 48);
-  if (CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
+  if (StandardDialog("Delete Current Record?", "Yes", "Y", "No", "N") == 1) {
     DeleteCurrentRecord(InventoryScreen().table);
     ShowForm(1);
   }

@@ -12,6 +12,7 @@
 #include "platform/printer.h"
 #include "platform/resource_files.h"
 #include "shell/services/error_handler.h"
+#include "shell/services/standard_dialog.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
 
@@ -67,7 +68,7 @@ struct IdleTimerRestored {
 }  // namespace
 
 void PrintDocumentation() {
-  if (DialogBox(0, 0, 112, 127, " Make sure printer is on and has plenty of paper.", "Ok", "O",
+  if (StandardDialog(" Make sure printer is on and has plenty of paper.", "Ok", "O",
                 "Cancel", "C") != 1)
     return;
   if (!CheckPrinter()) return;
@@ -76,7 +77,7 @@ void PrintDocumentation() {
   const std::string from = ProgramFilesDirectory();
   const std::vector<FoundFile> files = FindFiles("TL*.DOC", from);
   if (files.empty()) {
-    DialogBox(0, 0, 112, 127, "No Document Files to Print.", "OK", "O");
+    StandardDialog("No Document Files to Print.", "OK", "O");
   } else {
     for (const FoundFile& file : files) {
       WriteStatusText(2, 47, "Printing: " + file.name + "    ");

@@ -7,30 +7,24 @@
 #include "platform/resource_files.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
 namespace {
 
-int Ask(const std::string& message, const char* b1, const char* h1, const char* b2 = "",
-        const char* h2 = "", const char* b3 = "", const char* h3 = "") {
-  return DialogBox(0, 0, 112, 127, message, b1, h1, b2, h2, b3, h3);
-}
-
-void Tell(const std::string& message) { DialogBox(0, 0, 112, 127, message, "OK", "O"); }
-
 // "A:" or "B:", or empty when the user cancelled or chose the drive the
 // program runs from (then told so).
 std::string ChooseDrive(const std::string& question, const std::string& refusal) {
   std::string drive;
-  switch (Ask(question, "A:", "A", "B:", "B", "Cancel", "C")) {
+  switch (StandardDialog(question, "A:", "A", "B:", "B", "Cancel", "C")) {
     case 1: drive = "A:"; break;
     case 2: drive = "B:"; break;
     default: return {};
   }
   if (CurrentDrive() != drive) return drive;
-  Tell(refusal);
+  StandardDialog(refusal, "OK", "O");
   return {};
 }
 
@@ -57,14 +51,14 @@ void BackUpDataFiles() {
   if (target.empty()) return;
   const std::vector<FoundFile> files = FindFiles("*.TLD");
   if (files.empty()) {
-    Tell("No data files to back-up.");
+    StandardDialog("No data files to back-up.", "OK", "O");
     return;
   }
   for (const FoundFile& file : files) {
     ShowCopying(file.name, target);
     if (FileExists(target + file.name)) {
-      const int answer = Ask(target + file.name + " already exists. Overwrite?", "Yes", "Y", "No",
-                             "N", "Cancel", "C");
+      const int answer = StandardDialog(target + file.name + " already exists. Overwrite?", "Yes",
+                                        "Y", "No", "N", "Cancel", "C");
       if (answer == 2) continue;
       if (answer != 1) return;
     }
@@ -76,7 +70,7 @@ void CopyProgramFiles() {
   const std::string target = ChooseDrive("Select drive to copy program files to.",
                                          "Cannot copy program files to current drive.");
   if (target.empty()) return;
-  if (Ask("Place formatted disk in floppy drive.", "Ok", "O", "Cancel", "C") != 1) return;
+  if (StandardDialog("Place formatted disk in floppy drive.", "Ok", "O", "Cancel", "C") != 1) return;
   // An installed copy keeps its files in its data directory, not beside the data.
   const std::string from = ProgramFilesDirectory();
   for (const FoundFile& file : FindFiles("TALLY.*", from)) {

@@ -4,12 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
-#include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
 
@@ -52,7 +53,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
     choice.mode = OutputMode::Replace;
     return Outcome::Accepted;
   }
-  switch (DialogBox(0, 0, 112, 127, "File Already Exists", "Append", "A", "Overwrite", "O",
+  switch (StandardDialog("File Already Exists", "Append", "A", "Overwrite", "O",
                     "Cancel", "C")) {
     case 1:
       choice.mode = OutputMode::Append;
@@ -85,11 +86,8 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   o = ReportOptions{};
   choice.mode = OutputMode::Replace;
   choice.printingNotice = rules.printingNotice;
-  LoadScreenHidden(kOptionsScreen, Shell().helpControl);
-  const int window = LastLoadedScreenWindow();
+  const int window = OpenFormWindow(kOptionsScreen, &o, sizeof o, kOptionsForm);
   if (window == 0) return false;
-  SetFormBuffer(window, &o, sizeof o);
-  LoadForm("TALLY.API", kOptionsForm, window);
   o.copies = 1;
   o.destination = 1;
   o.formStatus = 1;
@@ -139,7 +137,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
 
 bool CheckPrinter() {
   while (!PrinterReady()) {
-    if (DialogBox(0, 0, 112, 127, "Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
+    if (StandardDialog("Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
       return false;
   }
   return true;

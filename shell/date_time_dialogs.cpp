@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "platform/dos_clock.h"
-#include "shell/services/help_display.h"
 #include "shell/main_screen.h"
-#include "shell/services/shell_state.h"
+#include "shell/services/form_window.h"
+#include "shell/services/help_display.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -32,11 +32,8 @@ int FieldValue(const char* field, int first, int last) {
 template <class Buffer, std::size_t N>
 bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
                     const std::string& text) {
-  LoadScreenHidden(screen, Shell().helpControl);
-  const int window = LastLoadedScreenWindow();
+  const int window = OpenFormWindow(screen, &buffer, sizeof buffer, form);
   if (window == 0) return false;
-  SetFormBuffer(window, &buffer, sizeof buffer);
-  LoadForm("TALLY.API", form, window);
   std::memcpy(field, text.data(), std::min(N, text.size()));
   buffer.formStatus = 1;
   GoToField(1);

@@ -8,13 +8,14 @@
 #include "inventory/inventory_screen.h"
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
-#include "shell/services/choice_lists.h"
 #include "shell/date_time_dialogs.h"
+#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
 #include "shell/services/settings_trailer.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
 #include "video/video_screen.h"
@@ -46,7 +47,7 @@ int WaitForMenuItem(bool escLeaves) {
 // does not leave the main menu): say so and end.
 void CheckMenuLoaded(int slot) {
   if (MenuItemCount(slot) > 0) return;
-  DialogBox(0, 0, 112, 127, " The menus cannot be read: TALLY.API is damaged. ");
+  StandardDialog(" The menus cannot be read: TALLY.API is damaged. ");
   ClearScreen(0x07);
   throw ProgramEnd{1};
 }
@@ -190,7 +191,7 @@ void RunOptionsMenu() {
 bool ConfirmQuit() {
   WriteStatusText(1, 49, "");
   const int answer =
-      DialogBox(0, 0, 112, 127, "Are you sure you want to Quit?", "Yes", "Y", "No", "N");
+      StandardDialog("Are you sure you want to Quit?", "Yes", "Y", "No", "N");
   SetScreenCursor(1, 1, false);
   if (answer != 1) return false;
   HideMouse();

@@ -8,12 +8,13 @@
 #include "platform/dos_files.h"
 #include "platform/executable.h"
 #include "platform/resource_files.h"
+#include "shell/main_screen.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/error_handler.h"
-#include "shell/main_screen.h"
 #include "shell/services/settings_trailer.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -103,7 +104,7 @@ void ChooseMonitorType() {
   ClearScreen(0x07);
   ShowMouse();
   const int answer =
-      DialogBox(0, 0, 112, 127, "Select Monitor Type", "Monochrome", "M", "Color", "C");
+      StandardDialog("Select Monitor Type", "Monochrome", "M", "Color", "C");
   if (answer == 0) {
     ClearScreen(0x07);
     EndProgram();
@@ -117,7 +118,7 @@ void RunOpeningSequence() {
   // Every window background and help page comes from the library: without
   // it no dialog could open, so say so and end, as for TALLY.API.
   if (!ScreenLibraryIntact(Shell().helpControl)) {
-    DialogBox(0, 0, 112, 127, " The screens cannot be read: TALLY.HLP is damaged. ");
+    StandardDialog(" The screens cannot be read: TALLY.HLP is damaged. ");
     ClearScreen(0x07);
     throw ProgramEnd{1};
   }

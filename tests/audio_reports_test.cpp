@@ -17,6 +17,7 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/staged_install.h"
+#include "tests/support/text_field.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
 
@@ -27,10 +28,7 @@ const std::string kFull = "\f              \r\r\n";
 const std::string kShort = "\f\r\n";
 const std::string kGap = "\r\r\n";
 
-void Put(char* field, std::size_t width, const char* text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text, std::strlen(text));
-}
+using testing::Put;
 
 struct AlbumSpec {
   const char *title, *artist, *producer, *year, *memo;

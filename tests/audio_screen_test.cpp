@@ -22,18 +22,16 @@
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
+#include "tests/support/text_field.h"
+#include "ui/kit.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
-#include "ui/kit.h"
 #include "ui/windows/windows.h"
 
 namespace tally {
 namespace {
 
-void Put(char* field, std::size_t width, const char* text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text, std::strlen(text));
-}
+using testing::Put;
 
 AudioRecord Album(const char* title, int discs, int format, int number) {
   AudioRecord r{};

@@ -15,15 +15,13 @@
 #include "audio/song_entry.h"
 #include "audio/song_list_copy.h"
 #include "audio/song_list_display.h"
+#include "tests/support/text_field.h"
 #include "ui/terminal/key_codes.h"
 
 namespace tally {
 namespace {
 
-void Put(char* field, std::size_t width, const char* text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text, std::strlen(text));
-}
+using testing::Put;
 
 AudioRecord& AddAlbum(const char* title, int number, const char* artist = "Artist") {
   AudioRecord& r = AlbumAt(++AudioLists().albums.count);
@@ -298,11 +296,11 @@ TEST_F(AudioSongs, SearchWalksTheAlbumsThenTheSongs) {
 }
 
 TEST_F(AudioSongs, TheFiveSortKeysAndTheirTies) {
-  struct Spec {
+  struct SortFields {
     const char *title, *artist, *year;
     int format, category;
   };
-  const std::vector<Spec> albums = {{"alpha", "Zed", "1990", 2, 3}, {"Zorro", "Abe", "1980", 1, 3},
+  const std::vector<SortFields> albums = {{"alpha", "Zed", "1990", 2, 3}, {"Zorro", "Abe", "1980", 1, 3},
                                     {"Beta", "Abe", "    ", 2, 1},  {"Alpha", "Zed", "1980", 1, 2},
                                     {"Gamma", "Abe", "1990", 2, 1}};
   struct Case {
@@ -316,7 +314,7 @@ TEST_F(AudioSongs, TheFiveSortKeysAndTheirTies) {
                         Case{5, {"Beta", "Gamma", "Alpha", "Zorro", "alpha"}},
                         Case{0, {"Alpha", "Beta", "Gamma", "Zorro", "alpha"}}}) {
     ClearAudioLists();
-    for (const Spec& s : albums) {
+    for (const SortFields& s : albums) {
       AudioRecord& r = AddAlbum(s.title, 0, s.artist);
       std::memcpy(r.year, s.year, 4);
       r.format = static_cast<std::int16_t>(s.format);

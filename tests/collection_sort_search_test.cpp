@@ -12,12 +12,13 @@
 #include "collection/record_table.h"
 #include "collection/report_text.h"
 #include "collection/text_search.h"
+#include "inventory/inventory_record.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
+#include "tests/support/text_field.h"
 #include "ui/events/event_codes.h"
 #include "ui/windows/windows.h"
-#include "inventory/inventory_record.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -29,10 +30,7 @@ constexpr FieldRef kStar1 = TALLY_FIELD_REF(VideoRecord, star1);
 constexpr FieldRef kStar3 = TALLY_FIELD_REF(VideoRecord, star3);
 constexpr FieldRef kTape = TALLY_FIELD_REF(VideoRecord, tapeNumber);
 
-void Put(char* field, std::size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
-}
+using testing::Put;
 
 RecordTable Table(int count) {
   RecordTable t = CreateRecordTable(sizeof(VideoRecord), 200);
@@ -207,11 +205,13 @@ class CollectionStatus : public testing::HeadlessKit {};
 
 TEST_F(CollectionStatus, NeverWritesOverTheWeekday) {
   Shell() = ShellState{};
-  WriteText(25, 49, BarAttr(), "   Monday");
+  // A weekday that fills its nine columns: a text one column too wide shows.
+  WriteText(25, 49, BarAttr(), "Wednesday");
   for (int width : {46, 47, 48, 49}) {
-    WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel", width);
+    WriteCollectionStatus(std::string(60, 'x'), width);
     testing::Present();
-    EXPECT_EQ(testing::TextAt(25, 49, 9), "   Monday") << width;
+    EXPECT_EQ(testing::TextAt(25, 48, 10), (width < 47 ? " " : "x") + std::string("Wednesday"))
+        << width;
   }
   WriteCollectionStatus("", 49);
   testing::Present();

@@ -16,6 +16,7 @@
 #include "shell/command_line.h"
 #include "shell/csv_transfer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_field.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -34,11 +35,7 @@ const std::string kSongHeader = "side,track,songTitle,time,albumNumber\r\n";
 const std::string kInventoryHeader =
     "location,quantity,item,model,serialNumber,purchaseYear,purchasedFrom,cost,comments\r\n";
 
-template <std::size_t N>
-void Put(char (&field)[N], const std::string& cp437) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, cp437.data(), std::min(N, cp437.size()));
-}
+using testing::Put;
 
 template <class Record>
 std::string Bytes(const std::vector<Record>& records) {

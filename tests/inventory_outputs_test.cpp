@@ -15,8 +15,9 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/temp_dir.h"
-#include "ui/terminal/headless_screen.h"
+#include "tests/support/text_field.h"
 #include "ui/kit.h"
+#include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
 
 namespace tally {
@@ -24,12 +25,7 @@ namespace {
 
 using testing::HeadlessKit;
 using testing::TempDir;
-
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text, std::strlen(text));
-}
+using testing::Put;
 
 // A record with every field typed.
 InventoryRecord Toaster() {

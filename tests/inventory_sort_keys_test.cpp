@@ -9,15 +9,12 @@
 #include "collection/record_table.h"
 #include "inventory/inventory_keys.h"
 #include "inventory/inventory_record.h"
+#include "tests/support/text_field.h"
 
 namespace tally {
 namespace {
 
-template <std::size_t N>
-void Put(char (&field)[N], const char* text) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, text, std::strlen(text));
-}
+using testing::Put;
 
 InventoryRecord Item(const char* location, const char* item, int year, std::int32_t cost,
                      const char* comments) {

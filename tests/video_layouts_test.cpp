@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "collection/exchange_sort.h"
-#include "collection/fields/field_text.h"
 #include "collection/record_table.h"
+#include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "platform/dos_clock.h"
 #include "shell/services/choice_lists.h"
@@ -19,9 +19,9 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/temp_dir.h"
+#include "ui/kit.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
-#include "ui/kit.h"
 #include "video/video_layouts.h"
 #include "video/video_tables.h"
 

@@ -16,9 +16,10 @@
 #include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
+#include "tests/support/text_field.h"
+#include "ui/kit.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
-#include "ui/kit.h"
 #include "video/video_record.h"
 #include "video/video_screen.h"
 
@@ -28,11 +29,7 @@ namespace {
 constexpr std::size_t kSize = sizeof(VideoRecord);
 
 using testing::LastFrameText;
-
-void Put(char* field, std::size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
-}
+using testing::Put;
 
 VideoRecord Titled(const std::string& title) {
   VideoRecord r{};

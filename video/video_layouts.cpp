@@ -1,8 +1,8 @@
 #include "video/video_layouts.h"
 
-#include "collection/fields/field_text.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
+#include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "shell/services/choice_lists.h"
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "collection/collection_dialog.h"
+#include "shell/services/standard_dialog.h"
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
-#include "collection/fields/field_text.h"
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 #include "collection/record_file.h"
 #include "collection/sort_dialog.h"
+#include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
@@ -81,7 +81,7 @@ void Add() {
 
 void Delete() {
   WriteCollectionStatus("", kCollectionStatusWidth);
-  const int answer = CollectionDialog("Delete Current Record?", "Yes", "Y", "No", "N");
+  const int answer = StandardDialog("Delete Current Record?", "Yes", "Y", "No", "N");
   SelectForm();
   if (answer == 1) {
     DeleteCurrentRecord(Table());

@@ -2,7 +2,7 @@
 
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
-#include "ui/dialogs/dialog_box.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/events/events.h"
 #include "ui/terminal/display.h"
 #include "ui/windows/windows.h"
@@ -89,14 +89,14 @@ AfterFailure HandleFailure(int code) {
     const char* message = RepeatableMessage(code);
     if (message == nullptr) {
       const int answer = Unguarded([&] {
-        return DialogBox(0, 0, 112, 127, GenericFailureMessage(code), "End", "E", "Continue", "C");
+        return StandardDialog(GenericFailureMessage(code), "End", "E", "Continue", "C");
       });
       if (answer == 2) return AfterFailure::Continue;
       ClearScreen(0x07);
       EndProgram();
     }
     const int answer = Unguarded([&] {
-      return DialogBox(0, 0, 112, 127, message, "Retry", "R", "Cancel", "C", "Help", "H");
+      return StandardDialog(message, "Retry", "R", "Cancel", "C", "Help", "H");
     });
     if (answer == 1) return AfterFailure::Retry;
     if (answer == 3) {

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 #include "platform/dos_files.h"
 #include "platform/settings_file.h"
 #include "shell/services/shell_state.h"
-#include "ui/dialogs/dialog_box.h"
+#include "shell/services/standard_dialog.h"
 
 namespace tally {
 
@@ -51,7 +51,7 @@ void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
 
   if (!FindFiles("*.TLD").empty()) {
     const int answer =
-        DialogBox(0, 0, 112, 127, " NEW INSTALLATION: Do you want to clear all data files? ", "Yes",
+        StandardDialog(" NEW INSTALLATION: Do you want to clear all data files? ", "Yes",
                   "Y", "No", "N");
     if (answer == 1) DeleteFiles("*.TLD");
   }

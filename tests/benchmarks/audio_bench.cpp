@@ -16,15 +16,13 @@
 #include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_field.h"
 
 namespace {
 
 using namespace tally;
 
-void Put(char* field, std::size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), std::min(width, text.size()));
-}
+using testing::Put;
 
 // 200 albums of 15 songs on two sides, titles in no particular order.
 void FillLists() {

@@ -13,6 +13,7 @@
 #include "audio/audio_record.h"
 #include "audio/song_record.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/text_field.h"
 #include "tests/terminal/support/first_start.h"
 
 namespace tally::testing {
@@ -23,10 +24,7 @@ namespace fs = std::filesystem;
 constexpr int kWaitMs = 8000;  // the sanitized build starts slower
 const std::string kAudioStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
 
-void Put(char* field, std::size_t width, const std::string& text) {
-  std::memset(field, ' ', width);
-  std::memcpy(field, text.data(), text.size());
-}
+using testing::Put;
 
 std::string Trimmed(const char* field, std::size_t width) {
   std::string s(field, width);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "collection/fields/field.h"
+#include "fields/field.h"
 
 namespace tally::res {
 

@@ -1,4 +1,4 @@
-#include "collection/form_window.h"
+#include "shell/services/form_window.h"
 
 #include "shell/services/shell_state.h"
 #include "ui/forms/form_engine.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "collection/fields/field.h"
+#include "fields/field.h"
 
 namespace tally {
 

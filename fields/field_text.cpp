@@ -1,4 +1,4 @@
-#include "collection/fields/field_text.h"
+#include "fields/field_text.h"
 
 #include <climits>
 #include <cstring>

@@ -1,5 +1,5 @@
 #pragma once
-// A form window in the three steps every collection form and dialog takes:
+// A form window in the three steps every form and dialog of the program takes:
 // the window with its frame and wording loaded hidden from a stored screen
 // of TALLY.HLP, bound to the program's own record, filled with a form of
 // TALLY.API. It is left current and hidden; the caller fills the record,
