@@ -5,12 +5,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "collection/browse_list.h"
 #include "collection/collection_status.h"
 #include "collection/record_table.h"
 #include "fields/field_text.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
 

@@ -1,7 +1,7 @@
 #include "audio/audio_columns.h"
 
+#include "audio/audio_choices.h"
 #include "fields/field_text.h"
-#include "shell/services/choice_lists.h"
 
 namespace tally {
 

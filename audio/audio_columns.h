@@ -12,7 +12,7 @@ bool IsStoredAlbum(const AudioRecord& album);
 // A song the save keeps: one that belongs to an album.
 bool IsStoredSong(const SongRecord& song);
 // One column per field, named as the field; the album's choice columns read
-// the audio lists (LoadAudioLists).
+// AudioFile's own lists.
 const RecordCsvLayout& AlbumColumns();
 const RecordCsvLayout& SongColumns();
 

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "audio/album_order.h"
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/song_items.h"
-#include "shell/services/standard_dialog.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 
 namespace tally {
 namespace {

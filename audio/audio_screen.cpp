@@ -3,6 +3,7 @@
 
 #include "audio/album_order.h"
 #include "audio/audio_browse.h"
+#include "audio/audio_choices.h"
 #include "audio/audio_commands.h"
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
@@ -10,16 +11,15 @@
 #include "audio/song_editor.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_display.h"
-#include "shell/services/standard_dialog.h"
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
-#include "shell/services/form_window.h"
 #include "fields/field_text.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -257,7 +257,6 @@ void RunAudioFile() {
     ClearMenus(0);
     return;
   }
-  LoadAudioLists();
   s.formWindow = OpenFormWindow(3, AudioLists().albums.form.data(), sizeof(AudioRecord), 1);
   if (s.formWindow == 0) {
     ClearAudioLists();

@@ -2,14 +2,14 @@
 // their songs joined on lines as the printed report joins them.
 #include <string>
 
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/audio_reports.h"
 #include "audio/song_items.h"
-#include "shell/services/standard_dialog.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {

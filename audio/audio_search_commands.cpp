@@ -5,15 +5,15 @@
 #include "audio/audio_lists.h"
 #include "audio/audio_search.h"
 #include "audio/song_list_display.h"
-#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
 #include "collection/exchange_sort.h"
-#include "shell/services/form_window.h"
 #include "collection/sort_dialog.h"
 #include "collection/sort_key_choice.h"
 #include "collection/text_search.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {

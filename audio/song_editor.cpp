@@ -7,13 +7,13 @@
 #include "audio/song_editor_buffer.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_copy.h"
-#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
-#include "shell/services/form_window.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {

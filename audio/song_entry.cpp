@@ -3,10 +3,10 @@
 #include "audio/audio_lists.h"
 #include "audio/disc_count_buffer.h"
 #include "audio/song_record.h"
-#include "shell/services/standard_dialog.h"
-#include "shell/services/form_window.h"
 #include "fields/field_text.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {

@@ -1,8 +1,8 @@
 #include "audio/song_items.h"
 
+#include "audio/audio_choices.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
-#include "shell/services/choice_lists.h"
 
 namespace tally {
 

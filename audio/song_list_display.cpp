@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/play_time.h"
 #include "audio/song_entry.h"
 #include "collection/collection_status.h"
 #include "collection/report_text.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"

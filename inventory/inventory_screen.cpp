@@ -17,7 +17,6 @@
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
@@ -214,7 +213,6 @@ void RunHomeInventory() {
   ShellState& shell = Shell();
   shell.activeArea = area::HomeInventory;
   OpenCollectionMenus(3);
-  LoadInventoryLists();
   if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kInventoryFile,
                           area::HomeInventory)) {
     ClearMenus(0);

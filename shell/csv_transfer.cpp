@@ -22,7 +22,6 @@
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "platform/replacing_file.h"
-#include "shell/services/choice_lists.h"
 #include "video/video_columns.h"
 #include "video/video_tables.h"
 
@@ -42,7 +41,6 @@ struct CollectionCsv {
   // exported nor imported.
   bool (*stored)(const unsigned char* record);
   const char* keyField;  // named when a row is not such a record
-  void (*loadLists)();
 };
 
 template <class Record>
@@ -55,8 +53,6 @@ bool StoredBytes(const unsigned char* record) {
   return Stored(As<Record>(record));
 }
 
-void NoLists() {}
-
 const CollectionCsv& Describe(CsvCollection which) {
   static const CollectionCsv kVideo{.name = "video",
                                     .screenName = "ZevavOdor",
@@ -65,8 +61,7 @@ const CollectionCsv& Describe(CsvCollection which) {
                                     .capacity = kVideoCapacity,
                                     .layout = VideoColumns(),
                                     .stored = StoredBytes<VideoRecord, IsStoredVideo>,
-                                    .keyField = "title",
-                                    .loadLists = LoadVideoLists};
+                                    .keyField = "title"};
   static const CollectionCsv kAudio{.name = "audio",
                                     .screenName = "AudioFile",
                                     .lockName = kAlbumFileName,
@@ -74,8 +69,7 @@ const CollectionCsv& Describe(CsvCollection which) {
                                     .capacity = kAlbumCapacity,
                                     .layout = AlbumColumns(),
                                     .stored = StoredBytes<AudioRecord, IsStoredAlbum>,
-                                    .keyField = "title",
-                                    .loadLists = LoadAudioLists};
+                                    .keyField = "title"};
   static const CollectionCsv kSongs{.name = "songs",
                                     .screenName = "AudioFile",
                                     .lockName = kAlbumFileName,
@@ -83,8 +77,7 @@ const CollectionCsv& Describe(CsvCollection which) {
                                     .capacity = kSongCapacity,
                                     .layout = SongColumns(),
                                     .stored = StoredBytes<SongRecord, IsStoredSong>,
-                                    .keyField = "albumNumber",
-                                    .loadLists = NoLists};
+                                    .keyField = "albumNumber"};
   static const CollectionCsv kInventory{.name = "inventory",
                                         .screenName = "Home Inventory",
                                         .lockName = kInventoryFile.dataFile,
@@ -92,8 +85,7 @@ const CollectionCsv& Describe(CsvCollection which) {
                                         .capacity = kInventoryCapacity,
                                         .layout = InventoryColumns(),
                                         .stored = StoredBytes<InventoryRecord, IsStoredInventoryItem>,
-                                        .keyField = "item",
-                                        .loadLists = NoLists};
+                                        .keyField = "item"};
   switch (which) {
     case CsvCollection::Video: return kVideo;
     case CsvCollection::Audio: return kAudio;
@@ -162,7 +154,6 @@ std::optional<CsvCollection> CsvCollectionNamed(std::string_view name) {
 
 std::string ExportCollection(CsvCollection which) {
   const CollectionCsv& c = Describe(which);
-  c.loadLists();
   std::string out;
   AppendCsvRow(out, CsvHeader(c.layout));
   for (const Bytes& record : ReadRecords(c))
@@ -172,7 +163,6 @@ std::string ExportCollection(CsvCollection which) {
 
 CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
   const CollectionCsv& c = Describe(which);
-  c.loadLists();
   CsvImport result;
   const CsvParse parsed = ParseCsv(csv);
   if (!parsed.error.empty()) {

@@ -9,7 +9,6 @@
 #include "platform/executable.h"
 #include "platform/resource_files.h"
 #include "shell/main_screen.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/settings_trailer.h"
@@ -71,7 +70,6 @@ void StartUp(const StartOptions& options) {
 
   s.vgaColour = GetVideoAdapter() == 4;
   GetDate();
-  LoadWeekdayNames();
   SetScreenCursor(1, 1, false);
 
   CheckNewInstallation(s.trailer, DirectoryStamp("."));

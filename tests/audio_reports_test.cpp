@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/audio_reports.h"
 #include "output/report_channel.h"
 #include "platform/dos_clock.h"
 #include "platform/dos_files.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
@@ -76,7 +76,6 @@ class AudioReports : public testing::HeadlessKit {
     std::memset(Shell().helpControl.path, ' ', sizeof Shell().helpControl.path);
     Shell().audioSortKey = 1;
     ArmErrorHandler();
-    LoadAudioLists();
     ClearAudioLists();
     SetHostClockForTesting(testing::LocalMicros(2026, 12, 20, 9, 5, 7, 250000));
     ResetClockOffsetForTesting();

@@ -3,53 +3,45 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/audio_choices.h"
 #include "shell/services/choice_lists.h"
+#include "video/video_choices.h"
 
 namespace tally {
 namespace {
 
-class ChoiceLists : public ::testing::Test {
- protected:
-  void SetUp() override { ResetChoiceLists(); }
-  void TearDown() override { ResetChoiceLists(); }
-};
-
 struct ListCase {
   const char* name;
   const ChoiceList& (*list)();
-  void (*load)();
   std::vector<std::string> texts;  // positions 1..count, with their padding
 };
 
-TEST_F(ChoiceLists, EveryListHoldsItsTextsPaddedToItsWidth) {
+TEST(ChoiceLists, EveryListHoldsItsTextsPaddedToItsWidth) {
   const ListCase cases[] = {
-      {"audio sort keys", AudioSortKeys, LoadAudioLists,
+      {"audio sort keys", AudioSortKeys,
        {"Title   ", "Artist  ", "Format  ", "Year    ", "Category"}},
-      {"audio discs", AudioDiscs, LoadAudioLists, {"Single", "Double", "Multiple"}},
-      {"audio condition", AudioConditions, LoadAudioLists,
+      {"audio discs", AudioDiscs, {"Single", "Double", "Multiple"}},
+      {"audio condition", AudioConditions,
        {"Excellent", "Very Good", "Good", "Fair", "Poor"}},
-      {"audio rating", AudioRatings, LoadAudioLists,
+      {"audio rating", AudioRatings,
        {"4 Star", "3 Star", "2 Star", "1 Star", "0 Star"}},
-      {"audio format", AudioFormats, LoadAudioLists,
+      {"audio format", AudioFormats,
        {"Cassette Tape", "Compact Disc ", "Digital Tape ", "LP Record    ", "Reel Tape    "}},
-      {"audio category", AudioCategories, LoadAudioLists,
+      {"audio category", AudioCategories,
        {"Blues      ", "Classical  ", "Country    ", "Folk       ", "Heavy Metal", "Jazz       ",
         "New Wave   ", "Pop        ", "Rap        ", "Rock       ", "Soul       ", "Other      "}},
-      {"inventory sort keys", InventorySortKeys, LoadInventoryLists,
-       {"Location", "Quantity", "Item", "Cost"}},
-      {"video industry rating", VideoIndustryRatings, LoadVideoLists,
+      {"video industry rating", VideoIndustryRatings,
        {"None ", "G    ", "PG   ", "R    ", "NC-17"}},
-      {"video colour", VideoColours, LoadVideoLists, {"Color", "B/W  "}},
-      {"video sound", VideoSounds, LoadVideoLists, {"Mono  ", "Stereo"}},
-      {"video tape format", VideoTapeFormats, LoadVideoLists, {"Beta", "VHS ", "Disc"}},
-      {"video owner's rating", VideoOwnerRatings, LoadVideoLists,
+      {"video colour", VideoColours, {"Color", "B/W  "}},
+      {"video sound", VideoSounds, {"Mono  ", "Stereo"}},
+      {"video tape format", VideoTapeFormats, {"Beta", "VHS ", "Disc"}},
+      {"video owner's rating", VideoOwnerRatings,
        {"4 Stars", "3 Stars", "2 Stars", "1 Star "}},
-      {"video sort keys", VideoSortKeys, LoadVideoLists,
+      {"video sort keys", VideoSortKeys,
        {"Title      ", "Star       ", "Producer   ", "Director   ", "Company    ", "Year       ",
         "Category   ", "Ind Rating ", "Format     ", "My Rating  ", "Tape Number"}},
   };
   for (const ListCase& c : cases) {
-    c.load();
     const ChoiceList& list = c.list();
     ASSERT_EQ(ChoiceCount(list), static_cast<int>(c.texts.size())) << c.name;
     EXPECT_EQ(ChoiceText(list, 0), "") << c.name;
@@ -58,23 +50,18 @@ TEST_F(ChoiceLists, EveryListHoldsItsTextsPaddedToItsWidth) {
   }
 }
 
-TEST_F(ChoiceLists, WeekdayNamesAreRightAlignedInNineColumnsFromSunday) {
+TEST(ChoiceLists, WeekdayNamesAreRightAlignedInNineColumnsFromSunday) {
   const std::vector<std::string> expected = {"   Sunday", "   Monday", "  Tuesday", "Wednesday",
                                              " Thursday", "   Friday", " Saturday"};
-  for (bool reloaded : {false, true}) {
-    if (reloaded) LoadWeekdayNames();
-    ASSERT_EQ(ChoiceCount(WeekdayNames()), 7);
-    for (int day = 0; day < 7; ++day) {
-      EXPECT_EQ(ChoiceText(WeekdayNames(), day), expected[static_cast<std::size_t>(day)]) << day;
-      EXPECT_EQ(ChoiceText(WeekdayNames(), day).size(), 9u);
-    }
-    EXPECT_EQ(ChoiceText(WeekdayNames(), 7), "");
+  ASSERT_EQ(ChoiceCount(WeekdayNames()), 7);
+  for (int day = 0; day < 7; ++day) {
+    EXPECT_EQ(ChoiceText(WeekdayNames(), day), expected[static_cast<std::size_t>(day)]) << day;
+    EXPECT_EQ(ChoiceText(WeekdayNames(), day).size(), 9u);
   }
+  EXPECT_EQ(ChoiceText(WeekdayNames(), 7), "");
 }
 
-TEST_F(ChoiceLists, PositionsOutsideTheTableAreEmptyText) {
-  LoadVideoLists();
-  LoadAudioLists();
+TEST(ChoiceLists, PositionsOutsideTheTableAreEmptyText) {
   for (int position : {-1, -1000, 12, 13, 14, 1 << 30})
     EXPECT_EQ(ChoiceText(VideoSortKeys(), position), "") << position;
   EXPECT_EQ(ChoiceText(AudioCategories(), 12), "Other      ");
@@ -83,39 +70,16 @@ TEST_F(ChoiceLists, PositionsOutsideTheTableAreEmptyText) {
   EXPECT_EQ(ChoiceText(AudioRatings(), 6), "");
 }
 
-TEST_F(ChoiceLists, SharedTablesKeepWhatALongerListLeftBeyondTheCount) {
-  LoadVideoLists();
-  LoadAudioLists();
-  // The audio keys are in the table the video keys shared ...
-  EXPECT_EQ(ChoiceCount(VideoSortKeys()), 5);
-  EXPECT_EQ(ChoiceText(AudioSortKeys(), 2), "Artist  ");
-  // ... and beyond the five, the video keys are still there.
-  EXPECT_EQ(ChoiceText(AudioSortKeys(), 6), "Year       ");
-  EXPECT_EQ(ChoiceText(AudioSortKeys(), 11), "Tape Number");
-
-  LoadInventoryLists();
-  EXPECT_EQ(ChoiceCount(InventorySortKeys()), 4);
-  EXPECT_EQ(ChoiceText(InventorySortKeys(), 4), "Cost");
-  EXPECT_EQ(ChoiceText(InventorySortKeys(), 5), "Category");  // left by the audio keys
-  EXPECT_EQ(ChoiceText(InventorySortKeys(), 8), "Ind Rating ");
-
-  // The video owner's rating (4) and the audio rating (5) share one table.
-  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 1), "4 Star");
-  LoadVideoLists();
-  EXPECT_EQ(ChoiceCount(AudioRatings()), 4);
-  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 1), "4 Stars");
-  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 5), "0 Star");
+// Each collection's lists are its own: nothing another collection's longer
+// list holds shows beyond a list's last position.
+TEST(ChoiceLists, NoListHoldsAnotherCollectionsTexts) {
+  EXPECT_EQ(ChoiceText(AudioSortKeys(), 6), "");
+  EXPECT_EQ(ChoiceText(AudioSortKeys(), 1), "Title   ");
   EXPECT_EQ(ChoiceText(VideoSortKeys(), 1), "Title      ");
-}
-
-TEST_F(ChoiceLists, TablesStartEmpty) {
-  EXPECT_EQ(ChoiceCount(VideoSortKeys()), 0);
-  EXPECT_EQ(ChoiceText(VideoSortKeys(), 1), "");
-  EXPECT_EQ(ChoiceCount(AudioCategories()), 0);
-  LoadVideoLists();
-  ResetChoiceLists();
-  EXPECT_EQ(ChoiceText(VideoSortKeys(), 1), "");
-  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 1), "");
+  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 1), "4 Stars");
+  EXPECT_EQ(ChoiceText(VideoOwnerRatings(), 5), "");
+  EXPECT_EQ(ChoiceText(AudioRatings(), 1), "4 Star");
+  EXPECT_EQ(ChoiceText(AudioRatings(), 5), "0 Star");
 }
 
 }  // namespace

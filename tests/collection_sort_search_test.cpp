@@ -13,12 +13,12 @@
 #include "collection/report_text.h"
 #include "collection/text_search.h"
 #include "inventory/inventory_record.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/text_field.h"
 #include "ui/events/event_codes.h"
 #include "ui/windows/windows.h"
+#include "video/video_choices.h"
 #include "video/video_record.h"
 
 namespace tally {
@@ -167,7 +167,6 @@ TEST(BrowseList, TopMovesWithinTheRecords) {
 }
 
 TEST(BrowseList, RowsShowZeroBytesAsBlanksAndKeepEveryDigit) {
-  LoadVideoLists();
   const BrowseColumn cols[] = {
       {2, kTitle, ColumnShow::Text},
       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},

@@ -12,7 +12,6 @@
 #include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "platform/dos_clock.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/armed_shell.h"
@@ -22,6 +21,7 @@
 #include "ui/kit.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
+#include "video/video_choices.h"
 #include "video/video_layouts.h"
 #include "video/video_tables.h"
 
@@ -93,7 +93,6 @@ class VideoLayouts : public testing::ArmedShell {
  protected:
   void SetUp() override {
     ArmedShell::SetUp();
-    LoadVideoLists();
     SetHostClockForTesting(testing::LocalMicros(1993, 6, 15, 14, 30, 5));
     ResetClockOffsetForTesting();
   }

@@ -1,7 +1,7 @@
 #include "video/video_columns.h"
 
 #include "fields/field_text.h"
-#include "shell/services/choice_lists.h"
+#include "video/video_choices.h"
 
 namespace tally {
 

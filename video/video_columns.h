@@ -9,7 +9,7 @@ namespace tally {
 // nor exported nor imported.
 bool IsStoredVideo(const VideoRecord& record);
 // One column per field, named as the field, in record order; the choice
-// columns read the video lists (LoadVideoLists).
+// columns read ZevavOdor's own lists.
 const RecordCsvLayout& VideoColumns();
 
 }  // namespace tally

@@ -4,7 +4,7 @@
 #include "collection/screen_report.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
+#include "video/video_choices.h"
 
 namespace tally {
 

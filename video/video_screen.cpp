@@ -2,20 +2,20 @@
 
 #include <string>
 
-#include "shell/services/standard_dialog.h"
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
-#include "shell/services/form_window.h"
 #include "collection/record_file.h"
 #include "collection/sort_dialog.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
+#include "video/video_choices.h"
 #include "video/video_layouts.h"
 #include "video/video_tables.h"
 
@@ -204,7 +204,6 @@ VideoScreenState& VideoScreen() {
 void RunZevavOdor() {
   Shell().activeArea = area::ZevavOdor;
   OpenCollectionMenus(2);
-  LoadVideoLists();
   if (!LoadTableForScreen(VideoScreen().table, sizeof(VideoRecord), kVideoCapacity,
                           kVideoFile, area::ZevavOdor)) {
     ClearMenus(0);

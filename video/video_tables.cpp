@@ -1,6 +1,6 @@
 #include "video/video_tables.h"
 
-#include "shell/services/choice_lists.h"
+#include "video/video_choices.h"
 
 namespace tally {
 

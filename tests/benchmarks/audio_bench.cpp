@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_choices.h"
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
 #include "audio/audio_reports.h"
 #include "audio/song_list_copy.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_field.h"
@@ -100,7 +100,6 @@ BENCHMARK(BM_SongOrderReversed)->Unit(benchmark::kMillisecond);
 
 void BM_SongListReportToFile(benchmark::State& state) {
   testing::TempDir dir;
-  LoadAudioLists();
   Shell().audioSortKey = 1;
   FillLists();
   for (auto _ : state) {

@@ -14,9 +14,9 @@
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
-#include "shell/services/choice_lists.h"
 #include "tests/support/temp_dir.h"
 #include "ui/kit.h"
+#include "video/video_choices.h"
 #include "video/video_layouts.h"
 #include "video/video_tables.h"
 
@@ -127,7 +127,6 @@ void BM_SaveVideo200(benchmark::State& state) { SaveRepeatedly(state, FullVideoT
 BENCHMARK(BM_SaveVideo200)->Unit(benchmark::kMillisecond);
 
 void BM_VideoReport200ToFile(benchmark::State& state) {
-  LoadVideoLists();
   const RecordTable t = FullVideoTable();
   ToFile(state, [&] { WriteVideoReport(t, 1, 1); });
 }
