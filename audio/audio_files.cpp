@@ -10,6 +10,7 @@
 #include "collection/record_file.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/save_in_progress.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
 
@@ -77,6 +78,7 @@ bool AskForAnotherDisk() {
 }  // namespace
 
 void FinishInterruptedAudioSave() {
+  const SaveInProgress saving;
   if (FileExists(kSaveMarkerName)) {
     // Both new files were complete: finish putting them in place.
     if (FileExists(kSongTempName)) ReplaceFile(kSongTempName, kSongFileName);
@@ -111,6 +113,8 @@ AudioLoad LoadAudioFiles() {
 }
 
 bool SaveAudioFiles() {
+  // Both files and the marker, as one save.
+  const SaveInProgress saving;
   FinishInterruptedAudioSave();
   const std::vector<char> albums = AlbumImage();
   const std::vector<char> songs = SongImage();

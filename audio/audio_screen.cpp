@@ -14,6 +14,7 @@
 #include "collection/collection_screen.h"
 #include "collection/collection_status.h"
 #include "fields/field_text.h"
+#include "platform/save_in_progress.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
@@ -174,6 +175,8 @@ bool AudioPass() {
   AudioScreenState& s = AudioScreen();
   const int ev = GetEvent(0);
   if (TerminationRequested()) {
+    // What leaving would save: the album on the form too.
+    StoreFormAlbum();
     try {
       SaveAudioFiles();
     } catch (...) {
@@ -240,6 +243,7 @@ void ReturnToAlbumForm() {
 void RunAudioFile() {
   ShellState& shell = Shell();
   shell.activeArea = area::AudioFile;
+  const UnsavedCollectionOpen open;  // a second hang-up waits for this screen's save
   OpenCollectionMenus(1);
   AudioScreenState& s = AudioScreen();
   s = AudioScreenState{};

@@ -6,6 +6,7 @@
 #include "shell/services/standard_dialog.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/save_in_progress.h"
 #include "shell/services/error_handler.h"
 
 namespace tally {
@@ -32,6 +33,7 @@ LoadResult LoadRecordTable(RecordTable& table, const RecordFile& file) {
 }
 
 void WriteRecordTable(const RecordTable& table, const RecordFile& file) {
+  const SaveInProgress saving;
   try {
     DosFile out(file.tempFile, DosFile::Mode::Create);
     const std::size_t bytes =

@@ -17,6 +17,7 @@
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
+#include "platform/save_in_progress.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
@@ -212,6 +213,7 @@ bool InventoryPass() {
 void RunHomeInventory() {
   ShellState& shell = Shell();
   shell.activeArea = area::HomeInventory;
+  const UnsavedCollectionOpen open;  // a second hang-up waits for this screen's save
   OpenCollectionMenus(3);
   if (!LoadTableForScreen(InventoryScreen().table, sizeof(InventoryRecord), kInventoryCapacity, kInventoryFile,
                           area::HomeInventory)) {

@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
 #include "platform/posix_io.h"
+#include "platform/save_in_progress.h"
 
 namespace tally {
 namespace {
@@ -46,6 +47,7 @@ TrailerBytes ReadTrailer(const std::string& path) {
 }
 
 void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
+  const SaveInProgress saving;
   // Through a symbolic link, the file itself is replaced, not the link.
   std::string path = given;
   if (char* real = ::realpath(given.c_str(), nullptr)) {

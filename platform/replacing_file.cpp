@@ -33,6 +33,7 @@ void CopyContent(int from, int to, const std::string& name) {
 ReplacingFile::ReplacingFile(const std::string& target, bool keepContent, unsigned mode)
     : target_(target), path_(HostPath(target)) {
   CheckInjectedFault("open", target);
+  saving_.emplace();
   struct stat st {};
   if (::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowErrno(EISDIR, "open", target);
   // Hidden, and its random suffix matches none of the program's patterns.
@@ -74,7 +75,8 @@ ReplacingFile::ReplacingFile(ReplacingFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       target_(std::move(other.target_)),
       path_(std::move(other.path_)),
-      temp_(std::move(other.temp_)) {}
+      temp_(std::move(other.temp_)),
+      saving_(std::exchange(other.saving_, std::nullopt)) {}
 
 ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
   if (this != &other) {
@@ -83,6 +85,7 @@ ReplacingFile& ReplacingFile::operator=(ReplacingFile&& other) noexcept {
     target_ = std::move(other.target_);
     path_ = std::move(other.path_);
     temp_ = std::move(other.temp_);
+    saving_ = std::exchange(other.saving_, std::nullopt);
   }
   return *this;
 }
@@ -108,12 +111,14 @@ void ReplacingFile::commit() {
   if (::rename(temp_.c_str(), path_.c_str()) != 0) ThrowErrno(errno, "rename", target_);
   temp_.clear();
   SyncHostDirectoryQuietly(path_);
+  saving_.reset();
 }
 
 void ReplacingFile::discard() noexcept {
   if (fd_ >= 0) ::close(std::exchange(fd_, -1));
   if (!temp_.empty()) ::unlink(temp_.c_str());
   temp_.clear();
+  saving_.reset();
 }
 
 }  // namespace tally

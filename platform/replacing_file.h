@@ -2,9 +2,14 @@
 // A file written under a temporary name beside its target and renamed over
 // it only once all of it is on the disk, so a failure or a kill half-way
 // leaves the old file (or none) and never a short one under the real name.
+// From the temporary's creation to its commit or discard a save is in
+// progress: a termination signal waits for it.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/save_in_progress.h"
 
 namespace tally {
 
@@ -33,6 +38,7 @@ class ReplacingFile {
   std::string target_;  // the DOS name, for messages and injected faults
   std::string path_;    // host path of the target
   std::string temp_;    // host path of the temporary
+  std::optional<SaveInProgress> saving_;
 };
 
 }  // namespace tally

@@ -8,6 +8,7 @@
 #include "collection/sort_dialog.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
+#include "platform/save_in_progress.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
@@ -203,6 +204,7 @@ VideoScreenState& VideoScreen() {
 
 void RunZevavOdor() {
   Shell().activeArea = area::ZevavOdor;
+  const UnsavedCollectionOpen open;  // a second hang-up waits for this screen's save
   OpenCollectionMenus(2);
   if (!LoadTableForScreen(VideoScreen().table, sizeof(VideoRecord), kVideoCapacity,
                           kVideoFile, area::ZevavOdor)) {

@@ -3,9 +3,13 @@
 // shows every event GetEvent returns with the key or click behind it.
 //   kit_demo [windows]   Esc or a close box closes the top window,
 //                        Ctrl-O opens the next one again, Ctrl-X ends.
+//   kit_demo linger      after a termination request it never ends by itself
+//   kit_demo save        after one it saves for 300 ms, then ends with 128 + the signal
 // F2 is hot key 1.
 #include <cstdio>
 #include <string>
+
+#include "platform/save_in_progress.h"
 
 #include "ui/windows/mouse_regions.h"
 #include "ui/terminal/display.h"
@@ -83,7 +87,8 @@ void PaintBase() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool windows = argc > 1 && std::string(argv[1]) == "windows";
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool windows = mode == "windows";
   OpenDisplay(DisplayKind::Terminal);
   InitWindowTables();
   InitWindowManager(8192);
@@ -98,6 +103,14 @@ int main(int argc, char** argv) {
   for (;;) {
     int ev = GetEvent(0);
     Log(ev);
+    if (TerminationRequested() && mode == "linger")
+      for (;;) DisplayPause(1000);
+    if (TerminationRequested() && mode == "save") {
+      const SaveInProgress saving;
+      DisplayPause(300);
+      CloseDisplay();
+      return 128 + TerminationSignal();
+    }
     if (TerminationRequested()) break;
     if (ev == event::Esc) CloseTopWindow();
     if (ev == event::OtherKey && LastInput().kind == InputKind::Key) {

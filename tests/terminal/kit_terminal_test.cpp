@@ -301,6 +301,32 @@ TEST_F(KitTerminal, RestoredWhenASignalEndsTheProgram) {
   EXPECT_EQ(TerminalLeftRestored(t), "");
 }
 
+// A second request ends a program that is slow to end, after restoring the
+// terminal; never one that is saving, which ends once its save is done, with
+// the first signal's status.
+TEST_F(KitTerminal, ASecondHangUpEndsAProgramSlowToEnd) {
+  StartReady({"linger"});
+  SignalPty(t, SIGHUP);
+  ASSERT_TRUE(WaitForQuiet(t, 100));
+  SignalPty(t, SIGHUP);
+  ASSERT_TRUE(WaitForExit(t, 1000));
+  ASSERT_TRUE(WIFSIGNALED(t.status)) << t.status;
+  EXPECT_EQ(WTERMSIG(t.status), SIGHUP);
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+TEST_F(KitTerminal, FurtherSignalsWaitForASaveUnderWay) {
+  StartReady({"save"});
+  SignalPty(t, SIGHUP);
+  ReadFor(t, 100);
+  SignalPty(t, SIGTERM);
+  SignalPty(t, SIGHUP);
+  ASSERT_TRUE(WaitForExit(t, 3000));
+  ASSERT_TRUE(WIFEXITED(t.status)) << "ended by signal " << WTERMSIG(t.status);
+  EXPECT_EQ(WEXITSTATUS(t.status), 128 + SIGHUP);
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
 TEST_F(KitTerminal, RestoredAfterAHangUpSignal) {
   StartReady({"windows"});
   SignalPty(t, SIGHUP);

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save_in_progress.h"
 #include "ui/terminal/display.h"
 #include "ui/terminal/input_decoder.h"
 #include "ui/terminal/renderer.h"
@@ -91,6 +92,7 @@ struct TerminalState {
   std::atomic<bool> stopRequested{false};  // Ctrl-Z or SIGTSTP: give the terminal back and stop
   std::atomic<bool> continued{false};      // SIGCONT: the terminal may have been changed meanwhile
   std::atomic<bool> paletteDimmed{false};  // a fade has the palette entries changed
+  std::atomic<bool> closing{false};        // the program is giving the terminal back to end
 };
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
@@ -205,12 +207,16 @@ void OnResize(int) {
   errno = saved;
 }
 
-// The first hang-up or termination asks the program to save and end; a
-// second one ends it here and now.
+// The first hang-up or termination asks the program to save and end. A
+// second one ends it here and now, unless a save is under way, an open
+// collection is still to be saved, or the program is already restoring the
+// terminal to end: closing a window sends two hang-ups at once, and the
+// second must not cut the first one's save short.
 void OnTerminate(int sig) {
+  TerminalState& t = Terminal();
   int saved = errno;
   int expected = 0;
-  if (!Terminal().terminateSignal.compare_exchange_strong(expected, sig)) {
+  if (!t.terminateSignal.compare_exchange_strong(expected, sig) && !TerminationMustWait() && !t.closing) {
     RestoreTerminal(false);
     signal(sig, SIG_DFL);
     raise(sig);
@@ -256,7 +262,9 @@ void InstallHandlers() {
   sigaction(SIGTSTP, &sa, &t.previous[SIGTSTP]);
   sa.sa_handler = OnContinue;
   sigaction(SIGCONT, &sa, &t.previous[SIGCONT]);
+  // One termination handler at a time, so the first signal sent is the one kept.
   sa.sa_handler = OnTerminate;
+  for (int sig : kTerminationSignals) sigaddset(&sa.sa_mask, sig);
   for (int sig : kTerminationSignals) sigaction(sig, &sa, &t.previous[sig]);
   struct sigaction crash{};
   sigemptyset(&crash.sa_mask);
@@ -270,7 +278,13 @@ void RemoveHandlers() {
   sigaction(SIGWINCH, &t.previous[SIGWINCH], nullptr);
   sigaction(SIGTSTP, &t.previous[SIGTSTP], nullptr);
   sigaction(SIGCONT, &t.previous[SIGCONT], nullptr);
-  for (int sig : kTerminationSignals) sigaction(sig, &t.previous[sig], nullptr);
+  // Once termination was asked for, the program is ending with the first
+  // signal's status: later ones must not end it by another.
+  struct sigaction ignore{};
+  sigemptyset(&ignore.sa_mask);
+  ignore.sa_handler = SIG_IGN;
+  for (int sig : kTerminationSignals)
+    sigaction(sig, t.terminateSignal != 0 ? &ignore : &t.previous[sig], nullptr);
   for (int sig : kCrashSignals) sigaction(sig, &t.previous[sig], nullptr);
 }
 
@@ -579,8 +593,10 @@ bool OpenTerminal(std::string& why) {
 void CloseTerminal() {
   TerminalState& t = Terminal();
   if (!t.open) return;
+  t.closing = true;
   RestoreTerminal(true);
   RemoveHandlers();
+  t.closing = false;
   for (int& fd : t.wakePipe) {
     if (fd >= 0) close(fd);
     fd = -1;
