@@ -12,6 +12,7 @@
 #include "platform/executable.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/own_temporaries.h"
 #include "platform/posix_io.h"
 #include "platform/save_in_progress.h"
 
@@ -63,10 +64,9 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
   if (::fstat(source.fd, &st) != 0) ThrowErrno(errno, "stat", path);
   const auto length = static_cast<std::uint64_t>(st.st_size);
 
-  std::string temp = path + ".XXXXXX";
+  std::string temp;
   Fd copy;
-  copy.fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (copy.fd < 0) ThrowErrno(errno, "write", path);
+  copy.fd = CreateOwnTemporary(path, temp);
   try {
     CheckInjectedFault("write", temp);
     if (::fchmod(copy.fd, st.st_mode & 07777) != 0) ThrowErrno(errno, "write", temp);

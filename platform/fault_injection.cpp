@@ -17,9 +17,16 @@ struct PlannedFault {
   int remaining = 0;
 };
 
+struct PlannedShortWrite {
+  std::string pattern;
+  std::size_t bytes = 0;
+  int code = 0;
+};
+
 struct FaultInjectionState {
   std::mutex lock;
   std::vector<PlannedFault> planned;
+  std::vector<PlannedShortWrite> shortWrites;
 };
 
 FaultInjectionState& FaultInjection() {
@@ -42,10 +49,17 @@ void InjectFault(const std::string& operation, const std::string& pattern, int c
   f.planned.push_back({operation, pattern, code, times});
 }
 
+void InjectShortWrite(const std::string& pattern, std::size_t bytes, int code) {
+  FaultInjectionState& f = FaultInjection();
+  std::lock_guard guard(f.lock);
+  f.shortWrites.push_back({pattern, bytes, code});
+}
+
 void ClearFaults() {
   FaultInjectionState& f = FaultInjection();
   std::lock_guard guard(f.lock);
   f.planned.clear();
+  f.shortWrites.clear();
 }
 
 void CheckInjectedFault(const std::string& operation, const std::string& name) {
@@ -63,6 +77,21 @@ void CheckInjectedFault(const std::string& operation, const std::string& name) {
     }
   }
   if (due != 0) throw Failure(due, "injected " + operation + " fault on " + name);
+}
+
+std::size_t InjectedWriteLength(const std::string& name, std::size_t size, int& code) {
+  FaultInjectionState& f = FaultInjection();
+  std::lock_guard guard(f.lock);
+  if (f.shortWrites.empty()) return size;
+  for (auto it = f.shortWrites.begin(); it != f.shortWrites.end(); ++it) {
+    if (!MatchesPattern(name, it->pattern) && !MatchesPattern(BareName(name), it->pattern))
+      continue;
+    const std::size_t n = it->bytes < size ? it->bytes : size;
+    code = it->code;
+    f.shortWrites.erase(it);
+    return n;
+  }
+  return size;
 }
 
 }  // namespace tally

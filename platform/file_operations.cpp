@@ -11,6 +11,7 @@
 #include "platform/drives.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/posix_io.h"
 #include "platform/replacing_file.h"
 
 namespace tally {
@@ -90,15 +91,28 @@ void RenameFile(const std::string& from, const std::string& to) {
 void ReplaceFile(const std::string& from, const std::string& to) {
   CheckInjectedFault("rename", from);
   const std::string source = HostPath(from);
-  const std::string target = HostPath(to);
-  if (::rename(source.c_str(), target.c_str()) != 0) RenameFailed(errno, from, to, source, target);
-  const std::size_t slash = target.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+  // Through a link: its target is replaced and the link stays.
+  const std::string target = ThroughLinks(HostPath(to));
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    const int fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd >= 0) {
+      TakeAttributes(fd, old);
+      ::close(fd);
+    }
   }
+  if (::rename(source.c_str(), target.c_str()) == 0) {
+    SyncHostDirectoryQuietly(target);
+    return;
+  }
+  if (errno != EXDEV) RenameFailed(errno, from, to, source, target);
+  // The link's target lies on another file system: the new content goes to
+  // a temporary beside it first, and the one here goes once that is in place.
+  ReplacingFile copy(to, false);
+  const std::vector<std::uint8_t> bytes = ReadWholeFile(from);
+  copy.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  copy.commit();
+  DeleteFile(from);
 }
 
 int CopyFile(const std::string& source, const std::string& target) {

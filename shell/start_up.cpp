@@ -7,6 +7,7 @@
 #include "platform/dos_clock.h"
 #include "platform/dos_files.h"
 #include "platform/executable.h"
+#include "platform/own_temporaries.h"
 #include "platform/resource_files.h"
 #include "shell/main_screen.h"
 #include "shell/services/colour_scheme.h"
@@ -60,6 +61,7 @@ void StartUp(const StartOptions& options) {
     s.executablePath = options.executablePath.empty() ? ExecutablePath() : options.executablePath;
     s.settingsFile = SettingsFileFor(s.executablePath);
     s.trailer = ReadSettingsTrailer(s.executablePath, s.settingsFile);
+    RemoveLeftoversAtStart(s.executablePath, s.settingsFile);
   } catch (const Failure& f) {
     throw PlainFailure{std::string("Cannot read the settings of ") +
                        (s.executablePath.empty() ? "the program" : s.executablePath) + ": " +

@@ -1,9 +1,7 @@
 // Real file-system limits: free space, a full disk and a read-only one, on
 // small tmpfs mounts made for the test. Where mounting is not allowed the
 // tests are skipped.
-#include <sched.h>
 #include <stdlib.h>
-#include <sys/mount.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "platform/executable.h"
 #include "platform/failure.h"
 #include "tests/support/failure_code.h"
+#include "tests/support/small_file_system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tally {
@@ -26,56 +25,8 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::FailureCode;
-
-// Mounts made here stay in this process's own namespace and vanish with it.
-bool PrivateMounts() {
-  static const bool ok = [] {
-    if (::unshare(CLONE_NEWNS) != 0) return false;
-    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  }();
-  return ok;
-}
-
-// A tmpfs of a given size at a fresh directory.
-class SmallFileSystem {
- public:
-  SmallFileSystem(const fs::path& at, const std::string& size) : path_(at), options_("size=" + size) {
-    fs::create_directory(at);
-    mounted_ = PrivateMounts() &&
-               ::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options_.c_str()) == 0;
-  }
-  ~SmallFileSystem() {
-    if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-  }
-  SmallFileSystem(const SmallFileSystem&) = delete;
-  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-  bool mounted() const { return mounted_; }
-  bool makeReadOnly() {
-    return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
-                   options_.c_str()) == 0;
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-  std::string options_;
-  bool mounted_ = false;
-};
-
-// The current directory for a scope.
-class InDirectory {
- public:
-  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(previous_); }
-  InDirectory(const InDirectory&) = delete;
-  InDirectory& operator=(const InDirectory&) = delete;
-
- private:
-  fs::path previous_;
-};
-
-#define REQUIRE_MOUNTED(disk) \
-  if (!(disk).mounted()) GTEST_SKIP() << "cannot mount a tmpfs here"
+using testing::InDirectory;
+using testing::SmallFileSystem;
 
 constexpr std::uint64_t kKiB = 1024;
 
