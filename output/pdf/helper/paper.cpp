@@ -1,0 +1,23 @@
+#include "output/pdf/helper/paper.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdint>
+
+namespace tally {
+
+Paper PaperOfSize(int widthMm, int heightMm) {
+  if (widthMm == 216 && heightMm == 279) return {"Letter", 612.0, 792.0};
+  return {"A4", 595.2756, 841.8898};
+}
+
+Paper LocalePaper() {
+  if (std::setlocale(LC_PAPER, "") == nullptr) return PaperOfSize(0, 0);
+  // glibc gives the numbers themselves in the pointer's bits.
+  const auto height = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_HEIGHT)));
+  const auto width = static_cast<int>(reinterpret_cast<std::intptr_t>(nl_langinfo(_NL_PAPER_WIDTH)));
+  return PaperOfSize(width, height);
+}
+
+}  // namespace tally
