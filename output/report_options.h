@@ -13,9 +13,14 @@ struct ReportOptions {
   std::int16_t copies;
   std::int16_t destination;  // 1 printer, 2 file
   char fileName[12];         // blank-padded
-  std::int16_t formStatus;   // 1 editing, -1 OK, -2 Cancel, -3 Help
+  std::int16_t formStatus;   // 1 editing, else one of report_options
 };
 #pragma pack(pop)
+
+// What the form's buttons write into formStatus.
+namespace report_options {
+inline constexpr int Ok = -1, Cancel = -2, Help = -3;
+}
 
 static_assert(sizeof(ReportOptions) == 18);
 static_assert(offsetof(ReportOptions, copies) == 0);

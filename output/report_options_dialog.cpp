@@ -8,8 +8,9 @@
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
+#include "resources/resource_ids.h"
 #include "shell/services/form_window.h"
-#include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
@@ -17,8 +18,6 @@
 namespace tally {
 namespace {
 
-constexpr int kOptionsScreen = 20;
-constexpr int kOptionsForm = 6;
 enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
 
 void StoreName(ReportOptions& o, const std::string& name) {
@@ -86,7 +85,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   o = ReportOptions{};
   choice.mode = OutputMode::Replace;
   choice.printingNotice = rules.printingNotice;
-  const int window = OpenFormWindow(kOptionsScreen, &o, sizeof o, kOptionsForm);
+  const int window = OpenFormWindow(kReportOptionsScreen, &o, sizeof o, kReportOptionsForm);
   if (window == 0) return false;
   o.copies = 1;
   o.destination = 1;
@@ -96,22 +95,27 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   DrawForm();
   ShowWindow(window, 0, 0, 14, 35);
 
+  // After its page the Help button stays the default.
+  const FormDialog dialog{.status = FormStatusOf(o),
+                          .help = Shell().helpControl,
+                          .cancelButton = Cancel,
+                          .helpButton = Help,
+                          .helpOutcome = report_options::Help,
+                          .afterHelp = 3};
   int focus = FocusedObject(window);
   Outcome outcome = Outcome::Editing;
   while (outcome == Outcome::Editing) {
-    const int ev = GetEvent(0);
-    if (ev == event::ObjectActivated || ev == event::FocusMoved) {
+    const Event ev = FormDialogEvent(dialog);
+    if (ev.code == event::ObjectActivated || ev.code == event::FocusMoved) {
       const int now = FocusedObject(window);
       // The file name is skipped while the printer is chosen.
       if (focus == Printer && now == FileName) GoToField(Ok);
       if (focus == Ok && now == FileName && o.destination == 1) GoToField(Printer);
     }
-    if (ev == event::Esc) PressObject(Cancel, 2);
-    if (ev == event::F1) PressObject(Help, 2);
     focus = FocusedObject(window);
 
     switch (o.formStatus) {
-      case -1:
+      case report_options::Ok:
         if (o.destination != 2) {
           outcome = Outcome::Accepted;
         } else {
@@ -119,13 +123,8 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
           focus = FocusedObject(window);
         }
         break;
-      case -2:
+      case report_options::Cancel:
         outcome = Outcome::Ended;
-        break;
-      case -3:
-        ShowCurrentHelp();
-        o.formStatus = 3;
-        DrawForm();
         break;
       default:
         break;

@@ -6,9 +6,10 @@
 
 #include "fields/field_text.h"
 #include "platform/dos_clock.h"
+#include "resources/resource_ids.h"
 #include "shell/main_screen.h"
 #include "shell/services/form_window.h"
-#include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -27,8 +28,7 @@ int FieldValue(const char* field, int first, int last) {
 }
 
 // Both dialogs: the window from `screen`, the form `form` bound to the
-// buffer, the field preset to `text`; Esc presses Cancel (object 3), F1
-// shows help. True when the user accepted (the status word turned -1).
+// buffer, the field preset to `text`. True when the user pressed OK.
 template <class Buffer, std::size_t N>
 bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
                     const std::string& text) {
@@ -40,12 +40,10 @@ bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
   DrawForm();
   ShowWindow(window, 0, 0, 7, 35);
   DisableMenuBar();
-  while (buffer.formStatus > 0) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(3, 2);
-    if (ev == event::F1) ShowCurrentHelp();
-  }
-  const bool accepted = buffer.formStatus == -1;
+  const bool accepted =
+      RunFormDialog({.status = FormStatusOf(buffer),
+                     .help = Shell().helpControl,
+                     .cancelButton = clock_dialog::kCancelButton}) == clock_dialog::Ok;
   buffer.formStatus = 1;
   CloseWindow(window);
   return accepted;
@@ -59,7 +57,7 @@ void SetDateDialog() {
   DateDialogBuffer buffer{};
   const std::string text = TwoDigits(today.month) + "/" + TwoDigits(today.day) + "/" +
                            yearText.substr(yearText.size() - 2);
-  if (!RunClockDialog(13, 9, buffer, buffer.date, text)) return;
+  if (!RunClockDialog(kSetDateScreen, kSetDateForm, buffer, buffer.date, text)) return;
   const int month = FieldValue(buffer.date, 1, 2);
   const int day = FieldValue(buffer.date, 4, 5);
   // The century stays that of the current year.
@@ -72,7 +70,7 @@ void SetTimeDialog() {
   const DosTime now = GetTime();
   TimeDialogBuffer buffer{};
   const std::string text = TwoDigits(now.hour) + ":" + TwoDigits(now.minute);
-  if (!RunClockDialog(14, 10, buffer, buffer.time, text)) return;
+  if (!RunClockDialog(kSetTimeScreen, kSetTimeForm, buffer, buffer.time, text)) return;
   const int hour = FieldValue(buffer.time, 1, 2);
   const int minute = FieldValue(buffer.time, 4, 5);
   if (CheckTime(hour, minute, now.second) == 0) SetTime(hour, minute, now.second, now.hundredths);

@@ -4,6 +4,12 @@
 
 namespace tally {
 
+// What the two dialogs' buttons write into formStatus.
+namespace clock_dialog {
+inline constexpr int Ok = -1, Cancel = -2;
+inline constexpr int kCancelButton = 3;  // the object Esc presses
+}  // namespace clock_dialog
+
 #pragma pack(push, 1)
 struct DateDialogBuffer {
   char date[8];  // "MM/DD/YY"

@@ -1,13 +1,13 @@
 #include "shell/main_screen.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "audio/audio_screen.h"
 #include "inventory/inventory_screen.h"
 #include "output/utilities.h"
 #include "platform/dos_clock.h"
+#include "resources/resource_ids.h"
 #include "shell/date_time_dialogs.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/error_handler.h"
@@ -33,13 +33,13 @@ std::string Padded(std::string text, std::size_t width) {
 // when Esc leaves the menu.
 int WaitForMenuItem(bool escLeaves) {
   for (;;) {
-    const int ev = GetEvent(0);
+    const Event ev = NextEvent();
     // A hang-up or termination: the dialogs above have unwound with Esc;
     // nothing of the shell's needs saving, and the settings stay unwritten.
     if (TerminationRequested()) EndOnTermination();
-    if (ev == event::MenuChoice) return GetEvent(event::MenuChoice) % 100;
-    if (ev == event::F1) ShowCurrentHelp();
-    if (ev == event::Esc && escLeaves) return 0;
+    if (ev.code == event::MenuChoice) return ev.value % 100;
+    if (ev.code == event::F1) ShowCurrentHelp();
+    if (ev.code == event::Esc && escLeaves) return 0;
   }
 }
 
@@ -78,11 +78,16 @@ void WriteWeekday() {
 
 namespace {
 
+struct PanelTitle {
+  std::string text;
+  int row, col;
+};
+
 // What differs between the two menu screens of the shell: the title panel
 // above the pop-up and the pop-up itself.
 struct MenuScreen {
   int panelRows, panelCols, panelRow, panelShownRows;
-  std::vector<std::pair<std::string, std::pair<int, int>>> titles;  // text at row, column
+  std::vector<PanelTitle> titles;
   int menuEntry, menuSlot, popUpRow;
   bool escLeaves;
 };
@@ -95,11 +100,11 @@ int ChooseFromMenu(const MenuScreen& m) {
   const int panel = NextFreeWindow();
   CreateWindow(panel, m.panelRows, m.panelCols, MakeAttr(c.barBackground, c.panelBackground), 9, 2,
                0, 0);
-  for (const auto& [text, at] : m.titles)
-    PrintAt(at.first, at.second, MakeAttr(c.panelTitleForeground, c.panelBackground), text);
+  for (const PanelTitle& t : m.titles)
+    PrintAt(t.row, t.col, MakeAttr(c.panelTitleForeground, c.panelBackground), t.text);
   LoadMenu("TALLY.API", m.menuEntry, m.menuSlot);
   CheckMenuLoaded(m.menuSlot);
-  LoadMenuColours("TALLY.API", 1);
+  LoadMenuColours("TALLY.API", kStandardMenuColours);
   ShowWindow(panel, m.panelRow, 0, m.panelShownRows, m.panelCols);
   PopUpMenu(m.menuSlot, m.popUpRow, 0, 0, 1, 0);
   ShowMouse();
@@ -122,25 +127,26 @@ bool MainMenuPass() {
   ShowDate(0, 25, 60, BarAttr(), true);
   ShowClock(0, 25, 72, BarAttr(), true);
   static const MenuScreen menu{
-      5, 20, 6, 5, {{"Keepwell", {1, 6}}, {"Heirloomery", {2, 4}}, {"Module  v1.02", {3, 3}}},
-      1, 10, 10, false};
+      .panelRows = 5, .panelCols = 20, .panelRow = 6, .panelShownRows = 5,
+      .titles = {{"Keepwell", 1, 6}, {"Heirloomery", 2, 4}, {"Module  v1.02", 3, 3}},
+      .menuEntry = kMainMenu, .menuSlot = 10, .popUpRow = 10, .escLeaves = false};
   const int item = ChooseFromMenu(menu);
   SetIdleTimer(18);
 
   switch (item) {
-    case 1:
+    case main_menu_item::Inventory:
       RunHomeInventory();
       return false;
-    case 3:
+    case main_menu_item::Audio:
       RunAudioFile();
       return false;
-    case 5:
+    case main_menu_item::Video:
       RunZevavOdor();
       return false;
-    case 7:
+    case main_menu_item::Options:
       RunOptionsMenu();
       return false;
-    case 9:
+    case main_menu_item::Quit:
       return ConfirmQuit();
     default:
       return false;
@@ -151,24 +157,27 @@ bool MainMenuPass() {
 // user goes back to the main menu.
 bool OptionsMenuPass() {
   Shell().activeArea = area::OptionsMenu;
-  static const MenuScreen menu{3, 25, 6, 4, {{"Options Menu", {1, 6}}}, 2, 11, 8, true};
+  static const MenuScreen menu{
+      .panelRows = 3, .panelCols = 25, .panelRow = 6, .panelShownRows = 4,
+      .titles = {{"Options Menu", 1, 6}},
+      .menuEntry = kOptionsMenu, .menuSlot = 11, .popUpRow = 8, .escLeaves = true};
   switch (ChooseFromMenu(menu)) {
-    case 0:   // Esc
-    case 11:  // back to the main menu
+    case 0:  // Esc
+    case options_menu_item::MainMenu:
       return true;
-    case 8:
+    case options_menu_item::ChangeTime:
       SetTimeDialog();
       return false;
-    case 9:
+    case options_menu_item::ChangeDate:
       SetDateDialog();
       return false;
-    case 2:
+    case options_menu_item::PrintManuals:
       PrintDocumentation();
       return false;
-    case 5:
+    case options_menu_item::BackUp:
       BackUpDataFiles();
       return false;
-    case 6:
+    case options_menu_item::CopyProgram:
       CopyProgramFiles();
       return false;
     default:

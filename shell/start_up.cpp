@@ -9,6 +9,7 @@
 #include "platform/executable.h"
 #include "platform/own_temporaries.h"
 #include "platform/resource_files.h"
+#include "resources/resource_ids.h"
 #include "shell/main_screen.h"
 #include "shell/services/colour_scheme.h"
 #include "shell/services/error_handler.h"
@@ -122,7 +123,7 @@ void RunOpeningSequence() {
     ClearScreen(0x07);
     throw ProgramEnd{1};
   }
-  LoadScreen(1, Shell().helpControl);
+  LoadScreen(kOpeningScreen, Shell().helpControl);
   const int opening = LastLoadedScreenWindow();
   WaitForKey(2000);
   if (Shell().vgaColour) FadeOut();

@@ -16,7 +16,7 @@
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/text_field.h"
-#include "ui/events/event_codes.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/windows/windows.h"
 #include "video/video_choices.h"
 #include "video/video_record.h"

@@ -6,7 +6,7 @@
 
 #include "platform/dos_clock.h"
 #include "tests/support/headless_kit.h"
-#include "ui/events/event_internals.h"
+#include "ui/resources/help_screen.h"
 #include "ui/events/events.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
@@ -42,9 +42,10 @@ TEST_F(EventsTest, KeysMapToTheirEvents) {
   };
   for (const Case& c : cases) HeadlessPushKey(c.key);
   for (const Case& c : cases) {
-    EXPECT_EQ(GetEvent(0), c.event) << "key " << c.key;
-    EXPECT_EQ(GetEvent(1), c.key) << "key " << c.key;
-    EXPECT_EQ(LastKey(), c.key);
+    const Event ev = NextEvent();
+    EXPECT_EQ(ev.code, c.event) << "key " << c.key;
+    EXPECT_EQ(ev.key, c.key);
+    EXPECT_EQ(ev.value, c.event == event::OtherKey ? c.key : 0) << "key " << c.key;
   }
 }
 
@@ -53,8 +54,8 @@ TEST_F(EventsTest, MouseButtonsAndReleasesMapToTheirEvents) {
   HeadlessPush(MouseInput(MouseAction::Release, 10, 10, MouseButton::Right));
   HeadlessPushClick(12, 12);  // a left click on nothing reports nothing
   HeadlessPushKey(key::Enter);
-  EXPECT_EQ(GetEvent(0), event::RightButton);
-  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(NextEvent().code, event::RightButton);
+  EXPECT_EQ(NextEvent().code, event::Enter);
   EXPECT_EQ(HeadlessPending(), 0u);
 }
 
@@ -67,7 +68,7 @@ TEST_F(EventsTest, IdleTimerFiresAfterItsTicksOfVirtualTime) {
   for (const Case& c : cases) {
     HeadlessReset();
     SetIdleTimer(c.ticks);
-    EXPECT_EQ(GetEvent(0), event::Idle) << c.ticks;
+    EXPECT_EQ(NextEvent().code, event::Idle) << c.ticks;
     EXPECT_GE(HeadlessClockMs(), c.atLeastMs) << c.ticks;
     EXPECT_LE(HeadlessClockMs(), c.atMostMs) << c.ticks;
   }
@@ -76,35 +77,35 @@ TEST_F(EventsTest, IdleTimerFiresAfterItsTicksOfVirtualTime) {
 TEST_F(EventsTest, IdleTimerNeverDelaysPendingInput) {
   SetIdleTimer(1);
   HeadlessPushText("ab");
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
   EXPECT_EQ(HeadlessClockMs(), 0u);
-  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
   // A key that arrives before the tick is over wins over the idle event.
   HeadlessPushDelay(30);
   HeadlessPushKey(key::Enter);
   const std::uint64_t before = HeadlessClockMs();
-  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(NextEvent().code, event::Enter);
   EXPECT_EQ(HeadlessClockMs() - before, 30u);
   // One that comes later finds the idle event first.
   HeadlessPushDelay(200);
   HeadlessPushKey(key::Enter);
-  EXPECT_EQ(GetEvent(0), event::Idle);
-  EXPECT_EQ(GetEvent(0), event::Idle);
-  EXPECT_EQ(GetEvent(0), event::Idle);
-  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(NextEvent().code, event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Enter);
 }
 
 TEST_F(EventsTest, WithoutIdleTimerTheWaitEndsOnlyWithTheScript) {
   HeadlessSetIdleLimit(5000);
   HeadlessPushDelay(3000);
   HeadlessPushKey('x');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
   EXPECT_EQ(HeadlessClockMs(), 3000u);
-  EXPECT_THROW(GetEvent(0), HeadlessScriptEnded);
+  EXPECT_THROW(NextEvent().code, HeadlessScriptEnded);
   EXPECT_GE(HeadlessClockMs(), 8000u);
   SetIdleTimer(0);
-  EXPECT_THROW(GetEvent(0), HeadlessScriptEnded);
+  EXPECT_THROW(NextEvent().code, HeadlessScriptEnded);
 }
 
 TEST_F(EventsTest, HotKeysReportTheirId) {
@@ -113,26 +114,31 @@ TEST_F(EventsTest, HotKeysReportTheirId) {
   HeadlessPushKey(key::F2);
   HeadlessPushKey('x');
   HeadlessPushKey('y');
-  EXPECT_EQ(GetEvent(0), event::HotKey);
-  EXPECT_EQ(GetEvent(19), 1);
-  EXPECT_EQ(GetEvent(0), event::HotKey);
-  EXPECT_EQ(GetEvent(19), 3);
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(1), 'y');
+  struct Expected {
+    int code, value;
+    std::uint16_t key;
+  };
+  for (const Expected& e : {Expected{event::HotKey, 1, key::F2}, Expected{event::HotKey, 3, 'x'},
+                            Expected{event::OtherKey, 'y', 'y'}}) {
+    const Event ev = NextEvent();
+    EXPECT_EQ(ev.code, e.code);
+    EXPECT_EQ(ev.value, e.value);
+    EXPECT_EQ(ev.key, e.key);
+  }
 
   SetHotKey(1, "");
   HeadlessPushKey(key::F2);
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(19), 3);  // the detail stays that of the last hot key
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
 
   SetHotKey(2, std::string("\0;", 2));  // F1 taken as a hot key before the plain mapping
   HeadlessPushKey(key::F1);
-  EXPECT_EQ(GetEvent(0), event::HotKey);
-  EXPECT_EQ(GetEvent(19), 2);
+  const Event f1 = NextEvent();
+  EXPECT_EQ(f1.code, event::HotKey);
+  EXPECT_EQ(f1.value, 2);
   SetHotKey(0, "z");   // ids out of range are ignored
   SetHotKey(99, "z");
   HeadlessPushKey('z');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
 }
 
 std::string ExpectedText(std::int64_t seconds, const char* format) {
@@ -157,19 +163,19 @@ TEST_F(EventsTest, StatusClockAndDateKeepCurrent) {
   // The clock is redrawn while the kit waits, without any input.
   SetHostClockForTesting((start + 1) * 1000000);
   SetIdleTimer(18);
-  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
   EXPECT_EQ(TextAt(25, 72, 8), ExpectedText(start + 1, "%H:%M:%S"));
 
   // The program's own clock offset shows as well.
   ASSERT_EQ(SetTime(13, 45, 7, 0), 0);
   ASSERT_EQ(SetDate(24, 12, 1999), 0);
-  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
   EXPECT_EQ(TextAt(25, 72, 8), "13:45:07");
   EXPECT_EQ(TextAt(25, 60, 10), "12-24-1999");
 
   ShowClock(0, 25, 72, 0x70, false);
   WriteText(25, 72, 0x70, "        ");
-  EXPECT_EQ(GetEvent(0), event::Idle);
+  EXPECT_EQ(NextEvent().code, event::Idle);
   EXPECT_EQ(TextAt(25, 72, 8), "        ");
 }
 
@@ -200,14 +206,14 @@ TEST_F(EventsTest, EventWaitSleepsUntilTheNextThingDue) {
     ShowDate(0, 25, 60, 0x70, c.date);
     SetIdleTimer(c.idleTicks);
     if (c.idleTicks > 0) {
-      EXPECT_EQ(GetEvent(0), event::Idle) << c.what;
+      EXPECT_EQ(NextEvent().code, event::Idle) << c.what;
       EXPECT_EQ(HeadlessClockMs(), static_cast<std::uint64_t>(c.expectWaitMs)) << c.what;
       EXPECT_LE(HeadlessFramesPresented(), 3) << c.what;  // the clock's seconds on the way
       continue;
     }
     // Three seconds of virtual time pass with nothing scripted.
     EXPECT_THROW(
-        for (;;) GetEvent(0), HeadlessScriptEnded) << c.what;
+        for (;;) NextEvent(), HeadlessScriptEnded) << c.what;
     EXPECT_EQ(HeadlessLastWaitMs(), c.expectWaitMs) << c.what;
     EXPECT_LE(HeadlessFramesPresented(), 5) << c.what;
   }
@@ -232,15 +238,16 @@ TEST_F(EventsTest, CloseBoxClickIsEsc) {
   ShowWindow(1, 5, 10, 8, 30);
   HeadlessPushClick(5, 12);
   HeadlessPushKey('a');
-  EXPECT_EQ(GetEvent(0), event::Esc);
-  EXPECT_EQ(GetEvent(0), event::OtherKey);  // the release went nowhere
+  EXPECT_EQ(NextEvent().code, event::Esc);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);  // the release went nowhere
   // Without the flag the same cell is only the border.
   CreateWindow(1, 8, 30, 0x1F, 1, 0, 0, 0);
   ShowWindow(1, 5, 10, 8, 30);
   HeadlessPushClick(5, 12);
   HeadlessPushKey('b');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(1), 'b');
+  const Event b = NextEvent();
+  EXPECT_EQ(b.code, event::OtherKey);
+  EXPECT_EQ(b.key, 'b');
 }
 
 TEST_F(EventsTest, ALostReleaseDoesNotSwallowTheNextClick) {
@@ -248,11 +255,11 @@ TEST_F(EventsTest, ALostReleaseDoesNotSwallowTheNextClick) {
   ShowWindow(1, 5, 10, 8, 30);
   HeadlessPush(MouseInput(MouseAction::Press, 5, 12));  // its release never arrives
   HeadlessPushClick(5, 12);
-  EXPECT_EQ(GetEvent(0), event::Esc);
-  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(NextEvent().code, event::Esc);
+  EXPECT_EQ(NextEvent().code, event::Esc);
   EXPECT_EQ(HeadlessPending(), 1u);  // the second release is left for the next wait
   HeadlessPushKey('k');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
   EXPECT_EQ(HeadlessPending(), 0u);
 }
 
@@ -272,12 +279,12 @@ TEST_F(EventsTest, ScrollBarClicksReportWindowScrollEvents) {
   const std::vector<Case> cases = {{2, 80, 7}, {23, 80, 8}, {3, 80, 9}, {22, 80, 10}};
   for (const Case& c : cases) {
     HeadlessPushClick(c.row, c.col);
-    EXPECT_EQ(GetEvent(0), c.event) << c.row;
+    EXPECT_EQ(NextEvent().code, c.event) << c.row;
   }
   HeadlessPushClick(thumb, 80);
   HeadlessPushClick(10, 40);
   HeadlessPushKey(key::Esc);
-  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(NextEvent().code, event::Esc);
 }
 
 TEST_F(EventsTest, ModalWindowRefusesClicksElsewhere) {
@@ -289,11 +296,11 @@ TEST_F(EventsTest, ModalWindowRefusesClicksElsewhere) {
   HeadlessPushClick(2, 4);  // the lower window's close box
   HeadlessPush(MouseInput(MouseAction::Press, 24, 70, MouseButton::Right));
   HeadlessPushKey(key::Enter);
-  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(NextEvent().code, event::Enter);
   EXPECT_EQ(TopWindow(), 2);
   SetWindowModal(2, false);
   HeadlessPushClick(2, 4);
-  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(NextEvent().code, event::Esc);
   EXPECT_EQ(TopWindow(), 1);  // click to front brought it up first
 }
 
@@ -304,12 +311,12 @@ TEST_F(EventsTest, ClickBringsAClickToFrontWindowForward) {
   ShowWindow(2, 6, 20, 10, 30);
   HeadlessPushClick(3, 3);
   HeadlessPushKey('q');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(NextEvent().code, event::OtherKey);
   EXPECT_EQ(TopWindow(), 1);
   EXPECT_EQ(CurrentWindow(), 1);
   HeadlessPushClick(14, 40);  // window 2 does not come forward by itself
   HeadlessPushKey('q');
-  GetEvent(0);
+  NextEvent();
   EXPECT_EQ(TopWindow(), 1);
 }
 
@@ -320,7 +327,7 @@ TEST_F(EventsTest, MovableWindowFollowsADragOfItsTopBorder) {
   HeadlessPush(MouseInput(MouseAction::Drag, 8, 30));
   HeadlessPush(MouseInput(MouseAction::Release, 8, 30));
   HeadlessPushKey(key::Enter);
-  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(NextEvent().code, event::Enter);
   EXPECT_EQ(WindowAt(1).row, 8);
   EXPECT_EQ(WindowAt(1).col, 25);
 }
@@ -337,8 +344,9 @@ TEST_F(EventsTest, KeyPendingPeeksAndDiscardTakes) {
   DiscardPendingKey();
   ASSERT_TRUE(KeyPending(k));
   EXPECT_EQ(k, 'b');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);  // the peeked key is not lost
-  EXPECT_EQ(GetEvent(1), 'b');
+  const Event b = NextEvent();
+  EXPECT_EQ(b.code, event::OtherKey);  // the peeked key is not lost
+  EXPECT_EQ(b.key, 'b');
   DiscardPendingKey();  // nothing pending: harmless
   EXPECT_EQ(HeadlessClockMs(), 0u);
 }
@@ -350,30 +358,32 @@ TEST_F(EventsTest, WaitForKeyStopsAtTheKeyOrTheTimeout) {
   HeadlessPushKey(key::Esc);
   EXPECT_TRUE(WaitForKey(2000));
   EXPECT_EQ(HeadlessClockMs(), 2500u);
-  EXPECT_EQ(LastKey(), key::Esc);
-  EXPECT_EQ(HeadlessPending(), 0u);
+  EXPECT_EQ(HeadlessPending(), 0u);  // the key was taken
 }
 
-TEST_F(EventsTest, GetEventPresentsTheFrame) {
+TEST_F(EventsTest, TheWaitPresentsTheFrame) {
   WriteText(10, 10, 0x4F, "drawn");
   HeadlessPushKey('a');
   EXPECT_EQ(testing::TextAt(10, 10, 5), "     ");
-  GetEvent(0);
+  NextEvent();
   EXPECT_EQ(testing::TextAt(10, 10, 5), "drawn");
   EXPECT_GE(HeadlessFramesPresented(), 1);
 }
 
-TEST_F(EventsTest, DetailsOfOtherEventsAreKept) {
-  SetEventDetail(event::MenuChoice, 1005);
-  SetEventDetail(event::FocusMoved, 7);
-  SetEventDetail(0, 99);
-  SetEventDetail(100000, 99);
-  EXPECT_EQ(GetEvent(14), 1005);
-  EXPECT_EQ(GetEvent(14) % 100, 5);
-  EXPECT_EQ(GetEvent(13), 7);
+// The older wait keeps each code's last value for GetEvent (n).
+TEST_F(EventsTest, GetEventKeepsTheLastValueOfEachCode) {
+  SetHotKey(3, "x");
+  HeadlessPushKey('x');
+  HeadlessPushKey('y');
+  HeadlessPushKey(key::Enter);
+  EXPECT_EQ(GetEvent(0), event::HotKey);
+  EXPECT_EQ(GetEvent(event::HotKey), 3);
+  EXPECT_EQ(GetEvent(event::OtherKey), 'x');
+  EXPECT_EQ(GetEvent(0), event::OtherKey);
+  EXPECT_EQ(GetEvent(0), event::Enter);
+  EXPECT_EQ(GetEvent(event::OtherKey), key::Enter);  // 1 is also the last key
+  EXPECT_EQ(GetEvent(event::HotKey), 3);             // kept from before
   EXPECT_EQ(GetEvent(100000), 0);
-  SetCurrentHelpScreen(42);
-  EXPECT_EQ(CurrentHelpScreen(), 42);
 }
 
 }  // namespace

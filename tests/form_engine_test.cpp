@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
-#include "ui/events/event_codes.h"
+#include "ui/resources/help_screen.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/events/event_internals.h"
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
@@ -85,22 +86,28 @@ class FormKit : public testing::HeadlessKit {
     AddFormObject(kWin, o);
     return FormObjectCount(kWin);
   }
-  // The event the form reports for the key; kNotTaken when it leaves the key to others.
-  static int Key(std::uint16_t k, std::uint8_t m = 0) {
-    int ev = -2;
-    return FormTakeInput(KeyInput(k, m), ev) ? ev : kNotTaken;
+  // The event the form reports for the key; code kNotTaken when it leaves the key to others.
+  static Event KeyEvent(std::uint16_t k, std::uint8_t m = 0) {
+    Event ev;
+    if (!FormTakeInput(KeyInput(k, m), ev)) ev.code = kNotTaken;
+    return ev;
   }
+  static int Key(std::uint16_t k, std::uint8_t m = 0) { return KeyEvent(k, m).code; }
   static void Type(std::string_view text) {
     for (char c : text) Key(static_cast<std::uint8_t>(c));
   }
   // Clicks at an inside position of the window; the events of press and release.
-  static std::pair<int, int> Click(int row, int col, int window = kWin) {
+  static std::pair<Event, Event> ClickEvents(int row, int col, int window = kWin) {
     int sr = 0, sc = 0;
     EXPECT_TRUE(InsideToScreen(WindowAt(window), row, col, sr, sc));
-    int press = -2, release = -2;
-    if (!FormTakeInput(MouseInput(MouseAction::Press, sr, sc), press)) press = kNotTaken;
-    if (!FormTakeInput(MouseInput(MouseAction::Release, sr, sc), release)) release = kNotTaken;
+    Event press, release;
+    if (!FormTakeInput(MouseInput(MouseAction::Press, sr, sc), press)) press.code = kNotTaken;
+    if (!FormTakeInput(MouseInput(MouseAction::Release, sr, sc), release)) release.code = kNotTaken;
     return {press, release};
+  }
+  static std::pair<int, int> Click(int row, int col, int window = kWin) {
+    const auto [press, release] = ClickEvents(row, col, window);
+    return {press.code, release.code};
   }
   static std::string Cells(int row, int col, int n, int window = kWin) {
     const Window& w = WindowAt(window);
@@ -229,8 +236,9 @@ TEST_F(FormKit, PressingThePressedButtonAgainMakesItTheDefault) {
   EXPECT_EQ(AttrIn(1, 1), kFocus);
   EXPECT_EQ(AttrIn(1, 4), kAttr);
   EXPECT_EQ(AttrIn(1, 3), kFocus);  // the hot letter
-  EXPECT_EQ(Key(' '), event::ObjectActivated);
-  EXPECT_EQ(GetEvent(12), 2);
+  const Event pressed = KeyEvent(' ');
+  EXPECT_EQ(pressed.code, event::ObjectActivated);
+  EXPECT_EQ(pressed.value, 2);
   EXPECT_EQ(Get<std::int16_t>(0), -2);
   EXPECT_EQ(AttrIn(1, 1), kAttr);   // no longer the default
   EXPECT_EQ(AttrIn(1, 13), kFocus); // pressed: the caption in the focus colour
@@ -381,8 +389,9 @@ TEST_F(FormKit, HotLettersWithAndWithoutAlt) {
   EXPECT_EQ(Key('z'), kNotTaken);
   // Without a match the key is event 1 with its code.
   HeadlessPushKey('q');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(1), 'q');
+  const Event ev = NextEvent();
+  EXPECT_EQ(ev.code, event::OtherKey);
+  EXPECT_EQ(ev.value, 'q');
 }
 
 TEST_F(FormKit, InsertModeShiftsAndShowsAnUnderlineCursor) {
@@ -697,8 +706,9 @@ TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOutAndTheHotLetters) {
   // Event 1 carries the key's code.
   GoToField(1);
   HeadlessPushKey(key::Down);
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(1), key::Down);
+  const Event ev = NextEvent();
+  EXPECT_EQ(ev.code, event::OtherKey);
+  EXPECT_EQ(ev.value, key::Down);
 }
 
 // The program moves its own bar on a user area: every click on it is
@@ -720,8 +730,9 @@ TEST_F(FormKit, ClicksOnAFocusedUserAreaAreReportedWithTheirPlace) {
   int sr = 0, sc = 0;
   InsideToScreen(Win(), 5, 6, sr, sc);
   HeadlessPush(MouseInput(MouseAction::Press, sr, sc));
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(1), 0) << "a click has no key";
+  const Event ev = NextEvent();
+  EXPECT_EQ(ev.code, event::OtherKey);
+  EXPECT_EQ(ev.value, 0) << "a click has no key";
   ReadUserAreaClick(row, col);
   EXPECT_EQ(std::pair(row, col), std::pair(3, 2));
 }
@@ -764,12 +775,13 @@ TEST_F(FormKit, MouseClicksFocusPressToggleAndScroll) {
     EXPECT_EQ(Get<std::int16_t>(14), c.scroll) << c.row << "," << c.col;
   }
   // A press on one button released on another presses neither.
-  int sr = 0, sc = 0, ev = 0;
+  int sr = 0, sc = 0;
+  Event ev;
   InsideToScreen(Win(), 3, 2, sr, sc);
   FormTakeInput(MouseInput(MouseAction::Press, sr, sc), ev);
   InsideToScreen(Win(), 8, 3, sr, sc);
   FormTakeInput(MouseInput(MouseAction::Release, sr, sc), ev);
-  EXPECT_EQ(ev, 0);
+  EXPECT_EQ(ev.code, event::None);
   EXPECT_EQ(Get<std::int16_t>(10), -3);
 }
 
@@ -782,10 +794,11 @@ TEST_F(FormKit, DraggingTheThumbSetsTheScrollValue) {
     InsideToScreen(WindowAt(kWin), row, col, sr, sc);
     return std::pair{sr, sc};
   };
-  int ev = 0;
+  Event ev;
   auto [r, c] = screen(2, 5);  // track cell 2: value 1
   ASSERT_TRUE(FormTakeInput(MouseInput(MouseAction::Press, r, c), ev));
-  EXPECT_EQ(ev, event::ScrollThumbH);
+  EXPECT_EQ(ev.code, event::ScrollThumbH);
+  EXPECT_EQ(ev.value, 1);
   EXPECT_EQ(Get<std::int16_t>(0), 1);
   struct Step {
     int col, event, value;
@@ -795,14 +808,14 @@ TEST_F(FormKit, DraggingTheThumbSetsTheScrollValue) {
     std::tie(r, c) = screen(2, std::max(s.col, 1));
     if (s.col == 30) c = 60;  // far off the bar to the right
     ASSERT_TRUE(FormTakeInput(MouseInput(MouseAction::Drag, r, c), ev));
-    EXPECT_EQ(ev, s.event) << s.col;
+    EXPECT_EQ(ev.code, s.event) << s.col;
     EXPECT_EQ(Get<std::int16_t>(0), s.value) << s.col;
     EXPECT_EQ(Cells(2, 3, 8)[static_cast<std::size_t>(s.value + 1)], '\xB2') << s.col;
   }
   FormTakeInput(MouseInput(MouseAction::Release, r, c), ev);
   std::tie(r, c) = screen(2, 10);  // the right arrow
   FormTakeInput(MouseInput(MouseAction::Press, r, c), ev);
-  EXPECT_EQ(ev, event::ScrollRightH);
+  EXPECT_EQ(ev.code, event::ScrollRightH);
   EXPECT_EQ(Get<std::int16_t>(0), 1);
   std::tie(r, c) = screen(2, 5);
   FormTakeInput(MouseInput(MouseAction::Drag, r, c), ev);  // held on the arrow: no jump
@@ -845,10 +858,13 @@ TEST_F(FormKit, ListBoxesMoveWithKeysAndClicks) {
   EXPECT_EQ(Key(key::Tab), event::FocusMoved);
   EXPECT_EQ(Key(key::PgDn), event::PgDn);  // outside the list box
   // A click selects; a second click on the same item soon after is a double click.
-  EXPECT_EQ(Click(3, 3).first, event::ListMoved);
+  const Event selected = ClickEvents(3, 3).first;
+  EXPECT_EQ(selected.code, event::ListMoved);
+  EXPECT_EQ(selected.value, 2);
   EXPECT_EQ(ListSelection(1), 2);
-  EXPECT_EQ(Click(3, 3).first, event::ListDoubleClick);
-  EXPECT_EQ(GetEvent(event::ListDoubleClick), 2);
+  const Event twice = ClickEvents(3, 3).first;
+  EXPECT_EQ(twice.code, event::ListDoubleClick);
+  EXPECT_EQ(twice.value, 2);
   EXPECT_EQ(Click(4, 3).first, event::ListMoved);
   EXPECT_EQ(ListSelection(1), 3);
 }
@@ -969,27 +985,28 @@ TEST_F(FormKit, ObjectTableLimitsAreFatal) {
   EXPECT_THROW(AddFormObject(7, Field(1, 1, 1, 1, 0, 1)), KitFatalError);  // no window 7
 }
 
-TEST_F(FormKit, GetEventReportsFormEventsWithTheFocusedId) {
+TEST_F(FormKit, TheWaitReportsFormEventsWithTheirObject) {
   Put<std::int16_t>(10, 1);
   Add(Field(1, 1, 4, 1, 0, 4));
   Add(Captioned(objtype::PushButton, 2, 1, "OK", 'O', 1, 10));
   GoToField(1);
   HeadlessPushText("ab");
   HeadlessPushKey(key::Tab);
-  EXPECT_EQ(GetEvent(0), event::FocusMoved);
-  EXPECT_EQ(GetEvent(13), 2);
-  EXPECT_EQ(GetEvent(12), 2);  // the screens ask either
+  const Event moved = NextEvent();
+  EXPECT_EQ(moved.code, event::FocusMoved);
+  EXPECT_EQ(moved.value, 2);
+  EXPECT_EQ(moved.key, key::Tab);
   GoToField(1);
-  EXPECT_EQ(GetEvent(12), 1);
   HeadlessPushKey(key::Tab);
-  EXPECT_EQ(GetEvent(0), event::FocusMoved);
+  EXPECT_EQ(NextEvent().code, event::FocusMoved);
   EXPECT_EQ(Bytes(0, 4), "ab  ");
   HeadlessPushKey(key::Space);
-  EXPECT_EQ(GetEvent(0), event::ObjectActivated);
-  EXPECT_EQ(GetEvent(12), 2);
+  const Event pressed = NextEvent();
+  EXPECT_EQ(pressed.code, event::ObjectActivated);
+  EXPECT_EQ(pressed.value, 2);
   EXPECT_EQ(Get<std::int16_t>(10), -1);
   HeadlessPushKey(key::Esc);
-  EXPECT_EQ(GetEvent(0), event::Esc);
+  EXPECT_EQ(NextEvent().code, event::Esc);
   // What the screen shows: the frame puts the inside at row 2, column 2.
   EXPECT_EQ(testing::TextAt(2, 2, 4), "ab  ");
   EXPECT_EQ(testing::TextAt(3, 2, 6), "< OK >");

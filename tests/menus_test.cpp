@@ -1,5 +1,5 @@
 // The menu bar with its pull-downs and the pop-up menus, driven through
-// GetEvent on the headless screen.
+// the event wait on the headless screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "tests/support/headless_kit.h"
+#include "ui/resources/help_screen.h"
 #include "ui/terminal/display.h"
-#include "ui/events/event_codes.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/events/event_internals.h"
 #include "ui/events/events.h"
 #include "ui/terminal/headless_screen.h"
@@ -69,17 +70,17 @@ std::ostream& operator<<(std::ostream& os, const Seen& s) {
   return os << "{" << s.code << ", " << s.value << "}";
 }
 
-// Plays the inputs and collects every event GetEvent reports until the script ends.
+// Plays the inputs and collects every event the wait reports until the script ends.
 std::vector<Seen> Play(const std::vector<InputEvent>& inputs) {
   for (const InputEvent& in : inputs) HeadlessPush(in);
   std::vector<Seen> seen;
   try {
     for (;;) {
-      const int code = GetEvent(0);
+      const Event ev = NextEvent();
       int value = 0;
-      if (code == event::MenuChoice) value = GetEvent(event::MenuChoice);
-      if (code == event::F1) value = CurrentHelpScreen();
-      seen.push_back({code, value});
+      if (ev.code == event::MenuChoice) value = ev.value;
+      if (ev.code == event::F1) value = CurrentHelpScreen();
+      seen.push_back({ev.code, value});
     }
   } catch (const HeadlessScriptEnded&) {
   }

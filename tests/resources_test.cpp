@@ -440,7 +440,7 @@ TEST_F(FormsOnTheKit, TheReportFileNameKeepsItsCase) {
   ASSERT_NE(window, 0);
   GoToField(4);
   for (char c : std::string("notes.TXT")) {
-    int event = 0;
+    Event event;
     FormTakeInput(KeyInput(static_cast<std::uint8_t>(c)), event);
   }
   EXPECT_EQ(std::string(options.fileName, sizeof options.fileName), "notes.TXT   ");

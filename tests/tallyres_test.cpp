@@ -2,7 +2,9 @@
 // refusals of sources that would give the program a broken file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -282,27 +284,27 @@ struct Sources {
   }
 
   static constexpr const char* kScreenZero =
-      "screen 0\nhelp-page\nvisible 3 12\nimage\n|No help.  |\nend\n";
+      "screen 0\nname no-help\nhelp-page\nvisible 3 12\nimage\n|No help.  |\nend\n";
   static constexpr const char* kSearchScreen =
-      "screen 7\ntitle \"Search\"\nvisible 6 34\ncolour 0x70\nimage\n"
+      "screen 7\nname search\ntitle \"Search\"\nvisible 6 34\ncolour 0x70\nimage\n"
       "|Find:                           |\n|                                |\n"
       "|                                |\n|                                |\nend\n";
   static constexpr const char* kPages =
       "page zeta.page\nvisible 4 10\nimage\n|zeta    |\n|        |\nend\n"
       "page alpha.page\nvisible 4 10\nimage\n|alpha   |\n|        |\nend\n";
   static constexpr const char* kSearchForm =
-      "form 4 SearchText screen 7\n"
+      "form 4 SearchText screen 7 name search\n"
       "  style button 0x70 0x7F\n"
       "  field 1 on searchText at 2 1 colour 0x1F focus 0x1E help alpha.page\n"
       "  button 2 \"OK\" on formStatus group 1 at 4 1 hot O help zeta.page\n"
       "  button 3 \"Cancel\" on formStatus group 1 at 4 9 hot C help zeta.page\n"
       "end\n";
   static constexpr const char* kMenu =
-      "popup 1 \"Main\" hot M help alpha.page\n"
-      "  item 1 \"Quit\" hot Q help zeta.page\n"
+      "popup 1 \"Main\" hot M help alpha.page name main\n"
+      "  item 1 \"Quit\" hot Q help zeta.page name quit\n"
       "  separator 2\n"
       "end\n"
-      "colours 1\n  bar 1\n  bar-open 1\n  bar-hot 1\n  pulldown 1\n  pulldown-highlight 1\n"
+      "colours 1 name standard\n  bar 1\n  bar-open 1\n  bar-hot 1\n  pulldown 1\n  pulldown-highlight 1\n"
       "  pulldown-hot 1\n  pulldown-separator 1\n  pulldown-pointer 1\n  popup 1\n  popup-highlight 1\n"
       "  popup-hot 1\n  popup-separator 1\n  popup-pointer 1\n  pulldown-border 1\n  pulldown-shadow 1\n"
       "  popup-border 1\n  popup-shadow 1\nend\n";
@@ -341,6 +343,44 @@ TEST(ResourceSources, AMissingHelpPageIsAWarningAndShowsScreenZero) {
   EXPECT_EQ(r.api.forms.at(4).objects[1].helpScreen, 0);
 }
 
+TEST(ResourceSources, TheHeaderNumbersWhatTheSourcesName) {
+  Sources s;
+  s.put("menus/video.menu",
+        "menubar 2 name video\n"
+        "  menu 1 \"Search\" hot S help x\n"
+        "    item 1 \"Search for Text\" hot S help x name search\n"
+        "    separator 2\n"
+        "    item 3 \"Repeat Search\" hot R help x name search-again\n"
+        "  end\n"
+        "  menu 2 \"Edit\" hot E help x\n"
+        "    item 1 \"Add\" hot A help x name add\n"
+        "  end\n"
+        "end\n");
+  const std::string header = res::ResourceIdsHeader(s.build().names);
+  for (const char* line : {"inline constexpr int kSearchForm = 4;\n", "inline constexpr int kNoHelpScreen = 0;\n",
+                           "inline constexpr int kSearchScreen = 7;\n", "inline constexpr int kVideoMenuBar = 2;\n",
+                           "inline constexpr int kMainMenu = 1;\n", "inline constexpr int kStandardMenuColours = 1;\n",
+                           "namespace video_command {\ninline constexpr int Search = 101;\n"
+                           "inline constexpr int SearchAgain = 103;\ninline constexpr int Add = 201;\n}",
+                           "namespace main_menu_item {\ninline constexpr int Quit = 1;\n}"})
+    EXPECT_NE(header.find(line), std::string::npos) << line << "\nin:\n" << header;
+}
+
+TEST(ResourceSources, AnUnchangedHeaderIsNotWrittenAgain) {
+  Sources s;
+  const std::string path = (s.dir.path() / "out" / "resource_ids.h").string();
+  res::WriteIdsHeader(s.build(), path);
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, old);
+  res::WriteIdsHeader(s.build(), path);
+  EXPECT_EQ(std::filesystem::last_write_time(path), old);
+  std::string renamed = Sources::kSearchForm;
+  renamed.replace(renamed.find("name search"), 11, "name find");
+  s.put("forms/04-search.form", renamed);
+  res::WriteIdsHeader(s.build(), path);
+  EXPECT_NE(s.dir.read("out/resource_ids.h").find("kFindForm = 4;"), std::string::npos);
+}
+
 TEST(ResourceSources, RefusesSourcesThatWouldBreakTheProgram) {
   struct Case {
     const char* name;
@@ -348,7 +388,7 @@ TEST(ResourceSources, RefusesSourcesThatWouldBreakTheProgram) {
     std::string text;
     const char* message;
   };
-  const std::string form = "form 4 SearchText screen 7\n  style button 0x70 0x7F\n";
+  const std::string form = "form 4 SearchText screen 7 name search\n  style button 0x70 0x7F\n";
   const std::string buttons =
       "  button 2 \"OK\" on formStatus group 1 at 4 1 hot O help zeta.page\n"
       "  button 3 \"Cancel\" on formStatus group 1 at 4 9 hot C help zeta.page\nend\n";
@@ -356,7 +396,7 @@ TEST(ResourceSources, RefusesSourcesThatWouldBreakTheProgram) {
   const std::vector<Case> cases = {
       {"unknown field", "forms/04-search.form",
        form + "  field 1 on searchWord at 2 1 colour 1 focus 1 help alpha.page\n" + buttons, "unknown field searchWord"},
-      {"unknown buffer", "forms/04-search.form", "form 4 SearchWords screen 7\nend\n", "unknown form buffer"},
+      {"unknown buffer", "forms/04-search.form", "form 4 SearchWords screen 7 name search\nend\n", "unknown form buffer"},
       {"a width that is not the text's length", "forms/04-search.form",
        form + "  field 1 on searchText at 2 1 width 20 colour 1 focus 1 help alpha.page\n" + buttons,
        "width is its length"},
@@ -384,7 +424,7 @@ TEST(ResourceSources, RefusesSourcesThatWouldBreakTheProgram) {
       {"ids out of order", "forms/04-search.form", form + "  button 2 \"OK\" on formStatus group 1 at 4 1 help x\nend\n",
        "where object 1 comes next"},
       {"a group on two words", "forms/04-search.form",
-       "form 4 SortKeyChoice screen 7\n"
+       "form 4 SortKeyChoice screen 7 name search\n"
        "  radio 1 \"OK\" on sortKey group 1 at 4 1 colour 1 focus 1 help zeta.page\n"
        "  radio 2 \"No\" on formStatus group 1 at 4 9 colour 1 focus 1 help zeta.page\nend\n",
        "not on its field"},
@@ -392,32 +432,44 @@ TEST(ResourceSources, RefusesSourcesThatWouldBreakTheProgram) {
        form + field + "  check 2 \"OK\" on formStatus at 4 1 colour 1 focus 1 help zeta.page\n"
                       "  check 3 \"No\" on formStatus at 4 9 colour 1 focus 1 help zeta.page\nend\n",
        "shares bytes"},
-      {"a form on a missing screen", "forms/04-search.form", "form 4 SearchText screen 9\n" + field + "end\n",
+      {"a form on a missing screen", "forms/04-search.form", "form 4 SearchText screen 9 name search\n" + field + "end\n",
        "screen 9 does not exist"},
       {"an image too narrow for its window", "screens/07-search.screen",
-       "screen 7\nvisible 6 30\nimage\n|Find:                 |\nend\n", "does not fit its window"},
+       "screen 7\nname search\nvisible 6 30\nimage\n|Find:                 |\nend\n", "does not fit its window"},
       {"an image too short for a dialog", "screens/07-search.screen",
-       "screen 7\nvisible 6 24\nimage\n|Find:                 |\nend\n", "does not fit its window"},
+       "screen 7\nname search\nvisible 6 24\nimage\n|Find:                 |\nend\n", "does not fit its window"},
       {"image rows of different widths", "screens/07-search.screen",
-       "screen 7\nimage\n|Find: |\n|Find:  |\nend\n", "the first row is"},
+       "screen 7\nname search\nimage\n|Find: |\n|Find:  |\nend\n", "the first row is"},
       {"a window off the screen", "screens/07-search.screen",
-       "screen 7\nat 20 70\nimage\n|Find:                 |\nend\n", "past the edge"},
+       "screen 7\nname search\nat 20 70\nimage\n|Find:                 |\nend\n", "past the edge"},
       {"a character outside code page 437", "screens/07-search.screen",
-       "screen 7\nimage\n|Find: \xE2\x82\xAC                |\nend\n", "code page 437"},
+       "screen 7\nname search\nimage\n|Find: \xE2\x82\xAC                |\nend\n", "code page 437"},
       {"an undeclared paint letter", "screens/07-search.screen",
-       "screen 7\nimage\n|Find:                 |\nend\npaint\n|q|\nend\n", "not declared"},
+       "screen 7\nname search\nimage\n|Find:                 |\nend\npaint\n|q|\nend\n", "not declared"},
       {"a title wider than the window", "screens/07-search.screen",
-       "screen 7\ntitle \"A title far wider than this\"\nimage\n|Find:    |\nend\n", "title is longer"},
+       "screen 7\nname search\ntitle \"A title far wider than this\"\nimage\n|Find:    |\nend\n", "title is longer"},
       {"a screen number taken twice", "screens/08-again.screen",
-       "screen 7\nimage\n|Find:                 |\nend\n", "defined twice"},
-      {"menu items out of order", "menus/main.menu", "popup 1 \"Main\" hot M help x\n  item 2 \"Quit\" hot Q help x\nend\n",
+       "screen 7\nname again\nimage\n|Find:                 |\nend\n", "defined twice"},
+      {"menu items out of order", "menus/main.menu", "popup 1 \"Main\" hot M help x name main\n  item 2 \"Quit\" hot Q help x name quit\nend\n",
        "where item 1 comes next"},
       {"a selectable item without a hot letter", "menus/main.menu",
-       "popup 1 \"Main\" hot M help x\n  item 1 \"Quit\" help x\nend\n", "needs a hot letter"},
+       "popup 1 \"Main\" hot M help x name main\n  item 1 \"Quit\" help x name quit\nend\n", "needs a hot letter"},
       {"a hot letter used twice in a menu", "menus/main.menu",
-       "popup 1 \"Main\" hot M help x\n  item 1 \"Quit\" hot Q help x\n  item 2 \"Quiet\" hot Q help x\nend\n",
+       "popup 1 \"Main\" hot M help x name main\n  item 1 \"Quit\" hot Q help x name quit\n"
+       "  item 2 \"Quiet\" hot Q help x name quiet\nend\n",
        "used twice"},
-      {"a colour set without all its words", "menus/main.menu", "colours 1\n  bar 1\nend\n", "lacks bar-open"},
+      {"a colour set without all its words", "menus/main.menu", "colours 1 name standard\n  bar 1\nend\n", "lacks bar-open"},
+      {"a numbered screen without a name", "screens/07-search.screen",
+       "screen 7\nimage\n|Find:                 |\nend\n", "needs a 'name'"},
+      {"a form without a name", "forms/04-search.form", "form 4 SearchText screen 7\nend\n", "name NAME"},
+      {"a name not in lower-case words", "forms/04-search.form", "form 4 SearchText screen 7 name Search\nend\n",
+       "lower-case words"},
+      {"a selectable item without a name", "menus/main.menu",
+       "popup 1 \"Main\" hot M help x name main\n  item 1 \"Quit\" hot Q help x\nend\n", "needs a 'name'"},
+      {"two items of one menu with one name", "menus/main.menu",
+       "popup 1 \"Main\" hot M help x name main\n  item 1 \"Quit\" hot Q help x name quit\n"
+       "  item 2 \"Quiet\" hot U help x name quit\nend\n",
+       "given twice"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -2,10 +2,12 @@
 // The whole window kit, for the program's screens.
 #include "ui/terminal/cell.h"
 #include "ui/dialogs/dialog_box.h"
+#include "ui/dialogs/form_dialog.h"
 #include "ui/terminal/display.h"
-#include "ui/events/event_codes.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
+#include "ui/resources/help_screen.h"
 #include "ui/resources/help_viewer.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/terminal/kit_fatal.h"

@@ -5,6 +5,7 @@
 #include "ui/kit.h"
 #include "ui/menus/menu_slots.h"
 #include "ui/menus/menus.h"
+#include "ui/resources/help_screen.h"
 #include "ui/windows/mouse_regions.h"
 #include "ui/windows/window_internals.h"
 
@@ -16,6 +17,7 @@ void ResetKit() {
   ResetMenus();
   ClearMouseRegions();
   ResetEvents();
+  SetCurrentHelpScreen(0);
 }
 
 }  // namespace tally

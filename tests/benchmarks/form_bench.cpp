@@ -87,7 +87,7 @@ void BuildForm() {
 }
 
 void TypeOne(int i) {
-  int ev = 0;
+  Event ev;
   // Ctrl-Y now and then, so the cursor walks the field instead of resting at its end.
   const std::uint16_t k = i % 15 == 14 ? key::CtrlY : static_cast<std::uint16_t>('a' + i % 26);
   FormTakeInput(KeyInput(k), ev);

@@ -1,8 +1,8 @@
 // A test program for forms, menus and dialogs in a real terminal, run in a
 // directory that holds TALLY.API and TALLY.HLP: the ZevavOdor record form
 // (form 11 on screen 15) under the ZevavOdor menu bar (set 2), the menu hint
-// at row 1 column 46, and a log line on row 25 with every event GetEvent
-// returns and its detail.
+// at row 1 column 46, and a log line on row 25 with every event NextEvent
+// returns and its value.
 //   A menu choice shows the dialog "Chose <value>" (Yes/No) and adds its
 //   answer to the log line ("dialog 1"). An item of menu 5 or Ctrl-Q ends
 //   the program, which then writes the form buffer to "record.bin".
@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "ui/events/event_internals.h"
 #include "ui/kit.h"
 #include "video/video_record.h"
 
@@ -35,15 +34,15 @@ void WriteLog(const std::string& text) {
   WriteText(kLogRow, 1, 0x70, line);
 }
 
-// The detail GetEvent gives for the event just returned (0 where it has none).
-int DetailOf(int ev) {
-  switch (ev) {
+// The value the log shows: that of the events the form and menus report.
+int DetailOf(const Event& ev) {
+  switch (ev.code) {
     case event::MenuChoice:
     case event::HotKey:
     case event::ObjectActivated:
     case event::FocusMoved:
     case event::OtherKey:
-      return GetEvent(ev);
+      return ev.value;
     default:
       return 0;
   }
@@ -103,27 +102,27 @@ int main() {
   WriteLog("n=0 ready");
 
   for (;;) {
-    const int ev = GetEvent(0);
+    const Event ev = NextEvent();
     if (TerminationRequested()) break;
     const int detail = DetailOf(ev);
     const std::string line =
-        "n=" + std::to_string(++demo.events) + " ev=" + std::to_string(ev) +
+        "n=" + std::to_string(++demo.events) + " ev=" + std::to_string(ev.code) +
         " detail=" + std::to_string(detail);
     WriteLog(line);
     // F1 shows the focused object's page, F2 the list of keys (screen 16).
-    if (ev == event::F1 || (ev == event::HotKey && detail == 1)) {
-      if (LoadScreen(ev == event::F1 ? CurrentHelpScreen() : 16, LibraryControl()) != 0) {
+    if (ev.code == event::F1 || (ev.code == event::HotKey && detail == 1)) {
+      if (LoadScreen(ev.code == event::F1 ? CurrentHelpScreen() : 16, LibraryControl()) != 0) {
         RunHelpViewer();
         WriteLog(line + " help closed");
       }
     }
-    if (ev == event::MenuChoice) {
+    if (ev.code == event::MenuChoice) {
       if (detail / 100 == 5) break;
       const int answer =
           DialogBox(0, 0, 112, 127, "Chose " + std::to_string(detail), "Yes", "Y", "No", "N");
       WriteLog(line + " dialog " + std::to_string(answer));
     }
-    if (ev == event::OtherKey && LastInput().kind == InputKind::Key && LastKey() == kCtrlQ) break;
+    if (ev.code == event::OtherKey && ev.key == kCtrlQ) break;
   }
   const bool written = WriteRecordFile();
   CloseDisplay();

@@ -1,6 +1,6 @@
 // A test program for the window kit in a real terminal: a patterned screen,
 // three overlapping windows with close boxes, and a log line (row 24) that
-// shows every event GetEvent returns with the key or click behind it.
+// shows every event the kit reports with the key or click behind it.
 //   kit_demo [windows]   Esc or a close box closes the top window,
 //                        Ctrl-O opens the next one again, Ctrl-X ends.
 //   kit_demo linger      after a termination request it never ends by itself
@@ -60,12 +60,12 @@ void CloseTopWindow() {
   --demo.opened;
 }
 
-void Log(int ev) {
+void Log(const Event& ev) {
   const InputEvent& in = LastInput();
   char line[96];
   int key = in.kind == InputKind::Key ? in.key : 0;
-  int detail = ev == event::HotKey ? GetEvent(event::HotKey) : 0;
-  std::snprintf(line, sizeof line, "n=%d ev=%d key=%d mods=%d at=%d,%d id=%d", ++demo.events, ev,
+  int detail = ev.code == event::HotKey ? ev.value : 0;
+  std::snprintf(line, sizeof line, "n=%d ev=%d key=%d mods=%d at=%d,%d id=%d", ++demo.events, ev.code,
                 key, in.mods, in.kind == InputKind::Mouse ? in.row : 0,
                 in.kind == InputKind::Mouse ? in.col : 0, detail);
   std::string text = line;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   if (windows)
     for (int i = 0; i < 3; ++i) OpenNextWindow();
   for (;;) {
-    int ev = GetEvent(0);
+    const Event ev = NextEvent();
     Log(ev);
     if (TerminationRequested() && mode == "linger")
       for (;;) DisplayPause(1000);
@@ -112,10 +112,10 @@ int main(int argc, char** argv) {
       return 128 + TerminationSignal();
     }
     if (TerminationRequested()) break;
-    if (ev == event::Esc) CloseTopWindow();
-    if (ev == event::OtherKey && LastInput().kind == InputKind::Key) {
-      if (LastInput().key == kCtrlX) break;
-      if (LastInput().key == kCtrlO) OpenNextWindow();
+    if (ev.code == event::Esc) CloseTopWindow();
+    if (ev.code == event::OtherKey) {
+      if (ev.key == kCtrlX) break;
+      if (ev.key == kCtrlO) OpenNextWindow();
     }
   }
   CloseDisplay();

@@ -16,6 +16,7 @@ struct ApiMenuItem {
   int helpScreen = 0;
   char hotLetter = ' ';
   std::string text;  // code page 437
+  std::string name;  // the source's name of the item, for the program's header; not stored
 };
 
 struct ApiMenu {

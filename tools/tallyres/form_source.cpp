@@ -315,14 +315,16 @@ void ParseForms(const std::vector<SourceLine>& lines, const SourceContext& conte
   while (i < lines.size()) {
     const SourceLine& head = lines[i];
     const std::vector<std::string>& w = head.words;
-    if (w[0] != "form" || w.size() != 5 || w[3] != "screen")
-      Fail(head.where(), "expected 'form ENTRY BUFFER screen NUMBER', found: " + head.raw);
+    if (w[0] != "form" || w.size() != 7 || w[3] != "screen" || w[5] != "name")
+      Fail(head.where(), "expected 'form ENTRY BUFFER screen NUMBER name NAME', found: " + head.raw);
     FormState f;
     f.entry = static_cast<int>(ParseNumberIn(head, w[1], 1, 999));
     f.buffer = w[2];
     f.screen = static_cast<int>(ParseNumberIn(head, w[4], 0, 32767));
     if (!IsKnownBuffer(f.buffer)) Fail(head.where(), "unknown form buffer " + f.buffer);
     if (library.forms.count(f.entry)) Fail(head.where(), "form " + w[1] + " is defined twice");
+    const std::string name = CheckedName(head, w[6]);
+    if (context.names) AddName(context.names->forms, head.where(), name, f.entry);
     f.lines.push_back(head);
     bool closed = false;
     for (++i; i < lines.size(); ++i) {

@@ -1,5 +1,6 @@
 // tallyres: the resource compiler.
 //   tallyres build SOURCE_DIR OUT_DIR   TALLY.API, TALLY.HLP and the manuals
+//   tallyres header SOURCE_DIR FILE     the C++ header of the resource numbers
 //   tallyres dump-api FILE              a compiled resource file as text
 //   tallyres dump-hlp FILE              a compiled screen library as text
 //   tallyres topics SOURCE_DIR          the help topics named, and their pages
@@ -21,6 +22,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 int Usage() {
   std::cerr << "usage: tallyres build SOURCE_DIR OUT_DIR\n"
+               "       tallyres header SOURCE_DIR FILE\n"
                "       tallyres dump-api FILE\n"
                "       tallyres dump-hlp FILE\n"
                "       tallyres topics SOURCE_DIR\n";
@@ -38,6 +40,10 @@ int main(int argc, char** argv) {
       const BuildResult result = CompileSources(argv[2]);
       for (const std::string& warning : result.warnings) std::cerr << warning << '\n';
       WriteOutputs(result, argv[3]);
+      return 0;
+    }
+    if (command == "header" && argc == 4) {
+      WriteIdsHeader(CompileSources(argv[2]), argv[3]);
       return 0;
     }
     if (command == "dump-api" && argc == 3) {

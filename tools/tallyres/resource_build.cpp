@@ -93,6 +93,7 @@ BuildResult CompileSources(const std::string& sourceDir) {
     if (s.number >= 0) {
       if (result.hlp.screens.count(s.number)) Fail(s.where, "screen " + std::to_string(s.number) + " is defined twice");
       result.hlp.screens[s.number] = s.screen;
+      AddName(result.names.screens, s.where, s.name, s.number);
     } else if (!pageWhere.emplace(s.screen.topic, s.where).second) {
       Fail(s.where, "help page " + s.screen.topic + " is defined twice (also " + pageWhere[s.screen.topic] + ")");
     }
@@ -109,6 +110,7 @@ BuildResult CompileSources(const std::string& sourceDir) {
   context.screens = &result.hlp;
   context.warnings = &result.warnings;
   context.references = &result.references;
+  context.names = &result.names;
   for (const std::string& file : FilesOf(root / "forms", ".form")) ParseForms(ReadSourceLines(file), context, result.api);
   for (const std::string& file : FilesOf(root / "menus", ".menu")) ParseMenus(ReadSourceLines(file), context, result.api);
 
@@ -125,6 +127,13 @@ void WriteOutputs(const BuildResult& result, const std::string& outDir) {
   WriteBytes(out / "TALLY.API", api.data(), api.size());
   WriteBytes(out / "TALLY.HLP", hlp.data(), hlp.size());
   for (const Manual& m : result.manuals) WriteBytes(out / m.name, m.bytes.data(), m.bytes.size());
+}
+
+void WriteIdsHeader(const BuildResult& result, const std::string& path) {
+  const std::string header = ResourceIdsHeader(result.names);
+  if (fs::exists(path) && ReadText(path) == header) return;
+  if (const fs::path dir = fs::path(path).parent_path(); !dir.empty()) fs::create_directories(dir);
+  WriteBytes(path, header.data(), header.size());
 }
 
 }  // namespace tally::res

@@ -6,6 +6,7 @@
 
 #include "tools/tallyres/api_library.h"
 #include "tools/tallyres/help_library.h"
+#include "tools/tallyres/resource_names.h"
 #include "tools/tallyres/source_lines.h"
 
 namespace tally::res {
@@ -13,6 +14,7 @@ namespace tally::res {
 struct ScreenSource {
   int number = -1;    // -1 for a named help page, numbered later
   std::string where;  // file:line of its first statement
+  std::string name;   // a numbered screen's name
   HelpScreen screen;
 };
 
@@ -25,6 +27,7 @@ struct SourceContext {
   const HelpLibrary* screens = nullptr;   // for placing a form's objects on its background
   std::vector<std::string>* warnings = nullptr;
   std::vector<std::string>* references = nullptr;  // every topic named, for the checks
+  ResourceNames* names = nullptr;  // the names of forms, menus and menu items
 };
 
 // Form and menu files add their entries to the library; a second entry of

@@ -156,6 +156,9 @@ std::vector<ScreenSource> ParseScreens(const std::vector<SourceLine>& lines) {
         s.attr = static_cast<int>(ParseNumberIn(line, w[1], 0, 255));
       } else if (key == "flags" && w.size() == 2) {
         s.flags = static_cast<int>(ParseNumberIn(line, w[1], 0, 0xFFFF));
+      } else if (key == "name" && w.size() == 2) {
+        if (source.number < 0) Fail(line.where(), "a help page is known by its topic; only numbered screens take a name");
+        source.name = CheckedName(line, w[1]);
       } else if (key == "help-page" && w.size() == 1) {
         s.helpPage = true;
       } else if (key == "colours") {
@@ -178,6 +181,8 @@ std::vector<ScreenSource> ParseScreens(const std::vector<SourceLine>& lines) {
         Fail(line.where(), "unknown statement: " + line.raw);
       }
     }
+    if (source.number >= 0 && source.name.empty())
+      Fail(source.where, "screen " + std::to_string(source.number) + " needs a 'name' for the program to load it by");
     Finish(source, image, imageLines, paint, paintLine, letters, visibleGiven);
     screens.push_back(std::move(source));
   }

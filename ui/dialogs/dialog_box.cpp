@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ui/terminal/cell.h"
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
+#include "ui/terminal/event_codes.h"
+#include "ui/resources/help_screen.h"
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
@@ -134,9 +134,9 @@ int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::strin
   SetWindowModal(handle, true);
 
   for (;;) {
-    const int ev = GetEvent(0);
+    const Event ev = NextEvent();
     if (result < 0) return std::min<int>(-result, n);
-    if (ev == event::Esc) return 0;
+    if (ev.code == event::Esc) return 0;
   }
 }
 

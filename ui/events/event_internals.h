@@ -1,5 +1,5 @@
 #pragma once
-// What the kit's own layers tell the event wait about the event they report.
+// The event wait's own state, for the kit's reset and its demonstrations.
 #include <cstdint>
 
 #include "ui/events/events.h"
@@ -7,10 +7,8 @@
 
 namespace tally {
 
-// Records the detail of the event being returned.
-void SetEventDetail(int eventCode, int value);
-std::uint16_t LastKey();
+// The input the last event came from (for the kit's demonstrations).
 const InputEvent& LastInput();
-// Start-up state: no idle timer, no hot keys, no clock or date, help screen 0.
+// Start-up state: no idle timer, no hot keys, no clock or date.
 void ResetEvents();
 }  // namespace tally

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/dos_clock.h"
-#include "ui/terminal/display.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
-#include "ui/terminal/key_codes.h"
 #include "ui/menus/menu_slots.h"
 #include "ui/menus/menus.h"
+#include "ui/terminal/display.h"
+#include "ui/terminal/key_codes.h"
 #include "ui/windows/mouse_regions.h"
 #include "ui/windows/window_internals.h"
 
@@ -40,9 +40,7 @@ struct EventState {
   int idleTicks = 0;
   std::array<std::uint16_t, kMaxHotKeys + 1> hotKeys{};  // 0 free
   StatusDisplay clock, date;
-  int helpScreen = 0;
-  std::array<int, 256> detail{};
-  std::uint16_t lastKey = 0;
+  std::array<int, 256> detail{};  // GetEvent's: the last value of each code
   InputEvent lastInput;
   bool havePending = false;  // a key KeyPending read and nobody took yet
   InputEvent pending;
@@ -186,27 +184,23 @@ bool TakeWindowDrag(const InputEvent& in) {
   return true;
 }
 
-// 0: the input gave nothing to report.
-int Dispatch(const InputEvent& in) {
+// Code None: the input gave nothing to report.
+Event Dispatch(const InputEvent& in) {
   if (in.kind == InputKind::Mouse) {
     // A release that never came (dropped by a key poll) must not eat the next click's.
     if (in.action == MouseAction::Press) Events().swallowRelease = false;
     if (in.action == MouseAction::Release && Events().swallowRelease) {
       Events().swallowRelease = false;
-      return 0;
+      return {};
     }
     if (in.action == MouseAction::Press && RefusedByModal(in.row, in.col)) {
       Events().swallowRelease = true;
-      return 0;
+      return {};
     }
   }
-  if (in.kind == InputKind::Key) {
-    Events().lastKey = in.key;
-    SetEventDetail(event::OtherKey, in.key);
-  }
-  int ev = 0;
+  Event ev;
   if (MenuTakeInput(in, ev)) return ev;
-  if (TakeWindowDrag(in)) return 0;
+  if (TakeWindowDrag(in)) return {};
   if (IsLeftPress(in)) {
     const int h = WindowAtScreen(in.row, in.col);
     if (const Window* w = FindWindow(h);
@@ -215,7 +209,7 @@ int Dispatch(const InputEvent& in) {
     if (h != 0 && h == TopWindow()) {
       if (const int furniture = WindowFurnitureAt(WindowAt(h), in.row, in.col); furniture != 0) {
         Events().swallowRelease = true;
-        return furniture;
+        return {.code = furniture};
       }
     }
   }
@@ -223,34 +217,32 @@ int Dispatch(const InputEvent& in) {
   if (in.kind == InputKind::Mouse && in.action == MouseAction::Release &&
       in.button == MouseButton::Left) {
     const MouseRegion* r = FindMouseRegion(in.row, in.col);
-    if (r != nullptr && r->owner == region::HelpOk) return event::Esc;
+    if (r != nullptr && r->owner == region::HelpOk) return {.code = event::Esc};
   }
   if (FormTakeInput(in, ev)) return ev;
   if (in.kind == InputKind::Key) {
     for (int id = 1; id <= kMaxHotKeys; ++id) {
       const std::uint16_t hot = Events().hotKeys[static_cast<std::size_t>(id)];
-      if (hot != 0 && hot == in.key) {
-        SetEventDetail(event::HotKey, id);
-        return event::HotKey;
-      }
+      if (hot != 0 && hot == in.key) return {.code = event::HotKey, .value = id};
     }
-    return PlainKeyEvent(in.key);
+    const int code = PlainKeyEvent(in.key);
+    return {.code = code, .value = code == event::OtherKey ? in.key : 0};
   }
   if (in.kind == InputKind::Mouse && in.action == MouseAction::Press &&
       in.button == MouseButton::Right)
-    return event::RightButton;
-  return 0;
+    return {.code = event::RightButton};
+  return {};
 }
 
 // Once termination is asked for, every wait ends with Esc so the loops
 // unwind to where the program saves; one that never ends is ended here.
-int TerminationEvent() {
+Event TerminationEvent() {
   if (Events().terminationAnswers > 0) DisplayPause(kSliceMs);
   if (++Events().terminationAnswers > kTerminationGrace) {
     CloseDisplay();
     std::exit(128 + TerminationSignal());
   }
-  return event::Esc;
+  return {.code = event::Esc};
 }
 
 }  // namespace
@@ -265,11 +257,7 @@ void UpdateScreen() {
   PresentFrame(frame, cursor);
 }
 
-int GetEvent(int n) {
-  if (n > 0) {
-    if (n < static_cast<int>(Events().detail.size())) return Events().detail[static_cast<std::size_t>(n)];
-    return 0;
-  }
+Event NextEvent() {
   if (TerminationRequested()) return TerminationEvent();
   const std::uint64_t start = DisplayMilliseconds();
   std::uint64_t due = start + IdleMs(Events().idleTicks);
@@ -286,18 +274,28 @@ int GetEvent(int n) {
     InputEvent in;
     if (NextInput(in, wait)) {
       Events().lastInput = in;
-      if (const int ev = Dispatch(in); ev != 0) return ev;
+      if (Event ev = Dispatch(in); ev.code != event::None) {
+        if (in.kind == InputKind::Key) ev.key = in.key;
+        return ev;
+      }
       continue;
     }
     if (TerminationRequested()) return TerminationEvent();
     // Pending input is always served first; the idle event fills a quiet moment.
-    if (Events().idleTicks > 0 && DisplayMilliseconds() >= due) return event::Idle;
+    if (Events().idleTicks > 0 && DisplayMilliseconds() >= due) return {.code = event::Idle};
   }
 }
 
-void SetEventDetail(int eventCode, int value) {
-  if (eventCode > 0 && eventCode < static_cast<int>(Events().detail.size()))
-    Events().detail[static_cast<std::size_t>(eventCode)] = value;
+int GetEvent(int n) {
+  std::array<int, 256>& detail = Events().detail;
+  if (n > 0) return n < static_cast<int>(detail.size()) ? detail[static_cast<std::size_t>(n)] : 0;
+  const Event ev = NextEvent();
+  if (ev.key != 0) detail[event::OtherKey] = ev.key;
+  if (ev.code > 0 && ev.code < static_cast<int>(detail.size()))
+    detail[static_cast<std::size_t>(ev.code)] = ev.value;
+  if (ev.code == event::ObjectActivated) detail[event::FocusMoved] = ev.value;
+  if (ev.code == event::FocusMoved) detail[event::ObjectActivated] = ev.value;
+  return ev.code;
 }
 
 void SetHotKey(int id, std::string_view k) {
@@ -319,9 +317,6 @@ void ShowClock(int window, int row, int col, int attr, bool on) {
 void ShowDate(int window, int row, int col, int attr, bool on) {
   Events().date = StatusDisplay{on, window, row, col, attr};
 }
-
-int CurrentHelpScreen() { return Events().helpScreen; }
-void SetCurrentHelpScreen(int screen) { Events().helpScreen = screen; }
 
 bool KeyPending(std::uint16_t& k) {
   if (!Events().havePending) {
@@ -352,15 +347,11 @@ bool WaitForKey(int ms) {
     if (TerminationRequested()) return false;  // a signal ends every wait at once
     InputEvent in;
     const int wait = WaitUntilDue(true, end);
-    if (NextInput(in, wait) && in.kind == InputKind::Key) {
-      Events().lastKey = in.key;
-      return true;
-    }
+    if (NextInput(in, wait) && in.kind == InputKind::Key) return true;
     if (DisplayMilliseconds() >= end || TerminationRequested()) return false;
   }
 }
 
-std::uint16_t LastKey() { return Events().lastKey; }
 const InputEvent& LastInput() { return Events().lastInput; }
 
 }  // namespace tally

@@ -4,23 +4,23 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/events/event_codes.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/terminal/input_event.h"
 
 namespace tally {
 
-// GetEvent (0) waits for the next event and returns its code; GetEvent (n)
-// with n > 0 gives the last event's detail: 14 the menu value, 19 the hot-key
-// id, 12/13 the focused object id, 1 the key code.
+// Waits for the next event: the menus, then the current window's form, the
+// hot keys and the plain keys have their say, in that order.
+Event NextEvent();
+// The older form of the same wait, while callers move to NextEvent: n = 0
+// waits and returns the code; n > 0 gives the value of the last event of
+// code n (1 also the last key; 12 and 13 both the last focused object).
 int GetEvent(int n);
 // DOS key text: "" clears, one character, or "\0" + scan code for an extended key.
 void SetHotKey(int id, std::string_view key);
 void SetIdleTimer(int ticks);  // one tick is 1/18.2 s; 0 switches it off
 void ShowClock(int window, int row, int col, int attr, bool on);
 void ShowDate(int window, int row, int col, int attr, bool on);
-// The help screen F1 shows: the highlighted menu item's or the focused object's.
-int CurrentHelpScreen();
-void SetCurrentHelpScreen(int screen);
 
 // For polls that must not wait: true with the key when one is pending.
 bool KeyPending(std::uint16_t& key);
@@ -31,7 +31,7 @@ bool WaitForKey(int ms);
 
 // After a hang-up or termination signal (TerminationRequested, display.h)
 // the program should save what is open, without dialogs, and end with status
-// 128 + TerminationSignal(). From then on GetEvent (0) returns Esc at once
+// 128 + TerminationSignal(). From then on NextEvent returns Esc at once
 // (after a short pause when asked again), so every dialog loop unwinds; a
 // program still asking after about 20 seconds is ended here with that status.
 

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
 #include "ui/forms/form_masks.h"
 #include "ui/forms/form_state.h"
 #include "ui/forms/form_values.h"
@@ -175,12 +173,8 @@ int FocusedObject(int window) {
   return f == nullptr ? 0 : f->focus;
 }
 
-bool ReportFormEvent(int& out, int code, int detail) {
-  out = code;
-  SetEventDetail(code, detail);
-  // Whichever of the two is reported, both give the focused object.
-  if (code == event::ObjectActivated) SetEventDetail(event::FocusMoved, detail);
-  if (code == event::FocusMoved) SetEventDetail(event::ObjectActivated, detail);
+bool ReportFormEvent(Event& out, int code, int value) {
+  out = Event{.code = code, .value = value};
   return true;
 }
 

@@ -1,9 +1,8 @@
 // Which object holds the focus, how it moves, and the edit state it carries.
 #include <algorithm>
 
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
+#include "ui/terminal/event_codes.h"
+#include "ui/resources/help_screen.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
 #include "ui/forms/form_masks.h"
@@ -109,9 +108,6 @@ void EnterObject(int window, int id) {
   LoadEdit(window, id);
   if (const FormObject* o = ObjectOf(window, id); o != nullptr)
     SetCurrentHelpScreen(o->helpScreen);
-  // GetEvent (12) and (13) both answer with the focused object.
-  SetEventDetail(event::ObjectActivated, id);
-  SetEventDetail(event::FocusMoved, id);
   DrawObject(window, id);
   UpdateFormCursor();
 }

@@ -8,9 +8,8 @@
 // button; every other key there is event 1.
 #include <algorithm>
 
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
+#include "ui/terminal/event_codes.h"
+#include "ui/resources/help_screen.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
 #include "ui/forms/form_state.h"
@@ -30,18 +29,18 @@ char AltLetter(const InputEvent& in) {
   return 0;
 }
 
-bool MoveFocusTo(int window, int target, int& out) {
+bool MoveFocusTo(int window, int target, Event& out) {
   if (target == 0 || IsFocused(window, target)) {
-    out = event::NoOtherObject;
+    out = {event::NoOtherObject};
     return true;
   }
   EnterObject(window, target);
   return ReportFormEvent(out, event::FocusMoved, target);
 }
 
-bool Activate(int window, int id, int& out) {
+bool Activate(int window, int id, Event& out) {
   if (ActivateObject(window, id)) return ReportFormEvent(out, event::ObjectActivated, id);
-  out = 0;
+  out = {};
   return true;
 }
 
@@ -52,7 +51,7 @@ bool TakesHotKey(int objectType) {
 }
 
 // False when no object has the letter.
-bool HotKey(int window, char letter, int& out) {
+bool HotKey(int window, char letter, Event& out) {
   for (int id = 1; id <= ObjectCount(window); ++id) {
     const FormObject* o = ObjectOf(window, id);
     if (!TakesHotKey(o->objectType) || !CanHoldFocus(*o)) continue;
@@ -62,16 +61,16 @@ bool HotKey(int window, char letter, int& out) {
     if (o->objectType != objtype::Field && ActivateObject(window, id))
       return ReportFormEvent(out, event::ObjectActivated, id);
     if (moved) return ReportFormEvent(out, event::FocusMoved, id);
-    out = 0;
+    out = {};
     return true;
   }
   return false;
 }
 
-bool EnterKey(int window, const FormObject& o, int& out) {
+bool EnterKey(int window, const FormObject& o, Event& out) {
   if (FormEngine().enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
   if (o.objectType == objtype::Field && FormEngine().edit.field.changed) StoreFocusedField();
-  out = event::Enter;
+  out = {event::Enter};
   return true;
 }
 
@@ -87,11 +86,11 @@ void RestoreUndoBytes(int window, const FormObject& o) {
   std::copy(bytes.begin(), bytes.end(), f->buffer + o.offset);
 }
 
-bool FieldKey(int window, const FormObject& o, std::uint16_t k, int& out) {
+bool FieldKey(int window, const FormObject& o, std::uint16_t k, Event& out) {
   FieldEdit& f = FormEngine().edit.field;
   const bool writable = FieldWritable(window, o);
   bool changed = false;
-  out = 0;
+  out = {};
   if (k >= 32 && k <= 255) {
     if (writable) changed = EditTypeChar(f, static_cast<unsigned char>(k), FormEngine().insertOn);
   } else {
@@ -127,7 +126,7 @@ bool FieldKey(int window, const FormObject& o, std::uint16_t k, int& out) {
   return true;
 }
 
-bool ListKey(int window, const FormObject& o, std::uint16_t k, int& out) {
+bool ListKey(int window, const FormObject& o, std::uint16_t k, Event& out) {
   const int selection = ListSelection(o.group);
   const int page = ListRows(o);
   int target = 0;
@@ -140,23 +139,23 @@ bool ListKey(int window, const FormObject& o, std::uint16_t k, int& out) {
     case key::PgDn: target = selection + page; break;
     default: return false;
   }
-  out = 0;
+  out = {};
   if (MoveListSelection(window, o.id, target)) ReportFormEvent(out, event::ListMoved, ListSelection(o.group));
   UpdateFormCursor();
   return true;
 }
 
-bool RadioStep(int window, const FormObject& o, int dir, int& out) {
+bool RadioStep(int window, const FormObject& o, int dir, Event& out) {
   int target = StepInRadioGroup(window, o.id, dir);
   if (target == 0) target = o.id;
   if (!IsFocused(window, target)) EnterObject(window, target);
   return Activate(window, target, out);
 }
 
-bool OtherObjectKey(int window, const FormObject& o, std::uint16_t k, int& out) {
+bool OtherObjectKey(int window, const FormObject& o, std::uint16_t k, Event& out) {
   const bool button = IsButtonType(o.objectType);
   const bool radio = o.objectType == objtype::RadioButton;
-  out = 0;
+  out = {};
   switch (k) {
     case key::Space:
       if (button || radio || o.objectType == objtype::CheckBox) return Activate(window, o.id, out);
@@ -186,8 +185,8 @@ bool OtherObjectKey(int window, const FormObject& o, std::uint16_t k, int& out) 
 
 }  // namespace
 
-bool FormKeyInput(int window, const InputEvent& in, int& out) {
-  out = 0;
+bool FormKeyInput(int window, const InputEvent& in, Event& out) {
+  out = {};
   ResumeFocus(window);
   const std::uint16_t k = in.key;
   const int id = FormEngine().edit.window == window ? FormEngine().edit.id : 0;
@@ -206,10 +205,10 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
     return MoveFocusTo(window, StepFocus(window, id, -1), out);
   switch (k) {
     case key::Tab: return MoveFocusTo(window, StepFocus(window, id, 1), out);
-    case key::Esc: out = event::Esc; return true;
+    case key::Esc: out = {event::Esc}; return true;
     case key::F1:
       SetCurrentHelpScreen(o->helpScreen);
-      out = event::F1;
+      out = {event::F1};
       return true;
     default: break;
   }
@@ -230,19 +229,19 @@ bool FormKeyInput(int window, const InputEvent& in, int& out) {
   }
   if (o->objectType == objtype::ListBox && ListKey(window, *o, k, out)) return true;
   if (k == key::PgUp) {
-    out = event::PgUp;
+    out = {event::PgUp};
     return true;
   }
   if (k == key::PgDn) {
-    out = event::PgDn;
+    out = {event::PgDn};
     return true;
   }
   if (o->objectType == objtype::Field) return FieldKey(window, *o, k, out);
   return OtherObjectKey(window, *o, k, out);
 }
 
-bool FormTakeInput(const InputEvent& in, int& eventOut) {
-  eventOut = 0;
+bool FormTakeInput(const InputEvent& in, Event& eventOut) {
+  eventOut = {};
   const int window = CurrentWindow();
   if (!HasFormObjects(window)) return false;
   if (in.kind == InputKind::Key) return FormKeyInput(window, in, eventOut);

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "ui/terminal/display.h"
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
 #include "ui/forms/form_state.h"
@@ -33,7 +31,7 @@ const FormObject* ObjectUnder(int window, const InputEvent& in, int& row, int& c
 
 int ScrollValueMax(const FormObject& o) { return std::max(o.width - 3, 0); }
 
-bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out) {
+bool ScrollBarPress(int window, const FormObject& o, int row, int col, Event& out) {
   const bool vertical = o.objectType == objtype::VScrollBar;
   const int k = vertical ? row - o.row : col - o.col;
   const int value = std::clamp(ObjectValue(window, o), 0, ScrollValueMax(o));
@@ -53,7 +51,7 @@ bool ScrollBarPress(int window, const FormObject& o, int row, int col, int& out)
   return ReportFormEvent(out, code, next);
 }
 
-bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) {
+bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, Event& out) {
   const Window* w = FindWindow(window);
   int row = 0, col = 0;
   if (w == nullptr || !ScreenToInside(*w, in.row, in.col, row, col)) return true;
@@ -65,7 +63,7 @@ bool ThumbDrag(int window, const FormObject& o, const InputEvent& in, int& out) 
   return ReportFormEvent(out, vertical ? event::ScrollThumbV : event::ScrollThumbH, value);
 }
 
-bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
+bool ListPress(int window, const FormObject& o, int row, bool moved, Event& out) {
   FormMouse& m = FormEngine().mouse;
   const int f = o.width >= 3 && o.decimals >= 3 ? 1 : 0;
   const int top = std::max<int>(o.listTop, 1);
@@ -100,8 +98,8 @@ bool ListPress(int window, const FormObject& o, int row, bool moved, int& out) {
 
 }  // namespace
 
-bool FormMouseInput(int window, const InputEvent& in, int& out) {
-  out = 0;
+bool FormMouseInput(int window, const InputEvent& in, Event& out) {
+  out = {};
   FormMouse& m = FormEngine().mouse;
   int row = 0, col = 0;
 

@@ -3,6 +3,7 @@
 // reader and the dialog box fill them, the event wait hands them input.
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_object.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/terminal/input_event.h"
 
 namespace tally {
@@ -15,8 +16,9 @@ void AddFormObject(int window, const FormObject& object);
 int FormObjectCount(int window);
 FormObject* FindFormObject(int window, int id);
 
-// Called by GetEvent: gives the input to the current window's form.
-// True when the form took it; eventOut is then the event to report (0: none).
-bool FormTakeInput(const InputEvent& in, int& eventOut);
+// Called by the event wait: gives the input to the current window's form.
+// True when the form took it; eventOut is then the event to report (code
+// None: nothing to report).
+bool FormTakeInput(const InputEvent& in, Event& eventOut);
 
 }  // namespace tally

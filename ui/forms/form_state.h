@@ -112,8 +112,8 @@ void HideFormCursor(int window);
 // Input.
 // Sets `out` to the event and records its detail; true, for the input's
 // handler to return.
-bool ReportFormEvent(int& out, int code, int detail);
-bool FormKeyInput(int window, const InputEvent& in, int& eventOut);
-bool FormMouseInput(int window, const InputEvent& in, int& eventOut);
+bool ReportFormEvent(Event& out, int code, int detail);
+bool FormKeyInput(int window, const InputEvent& in, Event& eventOut);
+bool FormMouseInput(int window, const InputEvent& in, Event& eventOut);
 
 }  // namespace tally

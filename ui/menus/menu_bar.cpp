@@ -1,9 +1,8 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
+#include "ui/terminal/event_codes.h"
+#include "ui/resources/help_screen.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/menus/menu_state.h"
 #include "ui/windows/mouse_regions.h"
@@ -120,10 +119,9 @@ void OpenMenu(int menu, Start start) {
   DrawMenuBar(false);
 }
 
-bool Choose(int menu, int item, int& eventOut) {
+bool Choose(int menu, int item, Event& eventOut) {
   MenuKitState& m = MenuKit();
-  SetEventDetail(event::MenuChoice, menu * 100 + item);
-  eventOut = event::MenuChoice;
+  eventOut = Event{.code = event::MenuChoice, .value = menu * 100 + item};
   m.mouseTracking = false;
   if (m.stayOpen == 0 || m.barState != barstate::Open) GoIdle();
   return true;
@@ -137,7 +135,7 @@ int Neighbour(int menu, int step) {
   return next;
 }
 
-bool ActiveBarKey(const InputEvent& in, int& eventOut) {
+bool ActiveBarKey(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   const int menu = m.currentMenu;
   switch (in.key) {
@@ -156,7 +154,7 @@ bool ActiveBarKey(const InputEvent& in, int& eventOut) {
       GoIdle();
       return true;
     case key::F1:
-      eventOut = event::F1;
+      eventOut = {event::F1};
       return true;
     default:
       break;
@@ -174,7 +172,7 @@ bool ActiveBarKey(const InputEvent& in, int& eventOut) {
   return true;  // the active bar keeps the keyboard
 }
 
-bool OpenMenuKey(const InputEvent& in, int& eventOut) {
+bool OpenMenuKey(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   const int menu = m.currentMenu;
   const Menu& slot = MenuSlot(menu);
@@ -197,7 +195,7 @@ bool OpenMenuKey(const InputEvent& in, int& eventOut) {
       GoActive(menu);
       return true;
     case key::F1:
-      eventOut = event::F1;
+      eventOut = {event::F1};
       return true;
     default:
       break;
@@ -211,7 +209,7 @@ bool OpenMenuKey(const InputEvent& in, int& eventOut) {
   return true;  // an open menu keeps the keyboard
 }
 
-bool BarKey(const InputEvent& in, int& eventOut) {
+bool BarKey(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   if (in.key == key::AltTap || in.key == key::F10) {
     if (m.barState == barstate::Idle)
@@ -275,7 +273,7 @@ void TrackPointer(int row, int col) {
   if (lit != m.currentItem) SetHighlight(lit);
 }
 
-bool BarMouse(const InputEvent& in, int& eventOut) {
+bool BarMouse(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   const bool left = in.button == MouseButton::Left;
   if (in.action == MouseAction::Press && left) {
@@ -371,7 +369,7 @@ void EnableMenuBar() {
   if (m.barCount > 0) DrawMenuBar(!m.rowCleared);
 }
 
-bool BarTakeInput(const InputEvent& in, int& eventOut) {
+bool BarTakeInput(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   if (m.barState == barstate::Off || m.barCount == 0) return false;
   if (ModalWindowShown()) return false;

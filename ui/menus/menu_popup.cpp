@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
+#include "ui/terminal/event_codes.h"
+#include "ui/resources/help_screen.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/menus/menu_state.h"
 #include "ui/windows/window_internals.h"
@@ -21,10 +20,9 @@ void Highlight(int item) {
   DrawMenuItems(p.window, menu, item, true);
 }
 
-bool Choose(int item, int& eventOut) {
+bool Choose(int item, Event& eventOut) {
   const OpenPopUp& p = MenuKit().popUp;
-  SetEventDetail(event::MenuChoice, p.slot * 100 + item);
-  eventOut = event::MenuChoice;
+  eventOut = Event{.code = event::MenuChoice, .value = p.slot * 100 + item};
   return true;
 }
 
@@ -43,7 +41,7 @@ int ItemAt(int row, int col) {
   return item >= 1 && item <= ItemCountOf(MenuSlot(p.slot)) ? item : 0;
 }
 
-bool PopUpKey(const InputEvent& in, int& eventOut) {
+bool PopUpKey(const InputEvent& in, Event& eventOut) {
   OpenPopUp& p = MenuKit().popUp;
   const Menu& menu = MenuSlot(p.slot);
   switch (in.key) {
@@ -71,7 +69,7 @@ bool PopUpKey(const InputEvent& in, int& eventOut) {
   return false;
 }
 
-bool PopUpMouse(const InputEvent& in, int& eventOut) {
+bool PopUpMouse(const InputEvent& in, Event& eventOut) {
   OpenPopUp& p = MenuKit().popUp;
   const Menu& menu = MenuSlot(p.slot);
   const int item = ItemAt(in.row, in.col);
@@ -124,7 +122,7 @@ void ClosePopUpMenu() {
   p = OpenPopUp{};
 }
 
-bool PopUpTakeInput(const InputEvent& in, int& eventOut) {
+bool PopUpTakeInput(const InputEvent& in, Event& eventOut) {
   const OpenPopUp& p = MenuKit().popUp;
   if (!p.open || FindWindow(p.window) == nullptr) return false;
   // A modal window over the pop-up (help, a dialog) has the input to itself.

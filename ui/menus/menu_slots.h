@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "ui/menus/menus.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/terminal/input_event.h"
 
 namespace tally {
@@ -15,7 +16,7 @@ int BarMenuCount();
 void SetMenuColours(const std::int16_t words[23]);
 std::int16_t MenuColour(int word);
 
-// Called by GetEvent before the form: true when a menu took the input.
-bool MenuTakeInput(const InputEvent& in, int& eventOut);
+// Called by the event wait before the form: true when a menu took the input.
+bool MenuTakeInput(const InputEvent& in, Event& eventOut);
 
 }  // namespace tally

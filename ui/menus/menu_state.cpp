@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "ui/terminal/display.h"
-#include "ui/events/event_internals.h"
-#include "ui/events/events.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/windows/mouse_regions.h"
 #include "ui/windows/window_internals.h"
@@ -141,8 +139,8 @@ bool ModalWindowShown() {
   return false;
 }
 
-bool MenuTakeInput(const InputEvent& in, int& eventOut) {
-  eventOut = 0;
+bool MenuTakeInput(const InputEvent& in, Event& eventOut) {
+  eventOut = {};
   if (MenuKit().popUp.open && PopUpTakeInput(in, eventOut)) return true;
   return BarTakeInput(in, eventOut);
 }

@@ -75,11 +75,11 @@ void DrawMenuItems(int window, const Menu& menu, int highlighted, bool popUp);
 
 // The bar on row 1 and its pull-downs.
 void DrawMenuBar(bool clearRow);
-bool BarTakeInput(const InputEvent& in, int& eventOut);
+bool BarTakeInput(const InputEvent& in, Event& eventOut);
 void CloseBarPullDown();
 
 // The pop-up.
-bool PopUpTakeInput(const InputEvent& in, int& eventOut);
+bool PopUpTakeInput(const InputEvent& in, Event& eventOut);
 
 // True while a modal window (dialog, help viewer) is shown.
 bool ModalWindowShown();

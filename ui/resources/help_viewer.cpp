@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/events/event_codes.h"
-#include "ui/events/event_internals.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/events/events.h"
 #include "ui/menus/menu_slots.h"
 #include "ui/menus/menus.h"
+#include "ui/resources/screen_library.h"
 #include "ui/windows/mouse_regions.h"
 #include "ui/windows/window_internals.h"
 
@@ -109,7 +109,7 @@ void RunHelpViewer() {
     DrawStatusLine(v);
     const Window& view = WindowAt(handle);
     const int row = view.viewRow, col = view.viewCol;
-    switch (GetEvent(0)) {
+    switch (NextEvent().code) {
       case event::Up:
       case event::WindowScrollUp: MoveView(v, row - 1, col); break;
       case event::Down:
@@ -130,6 +130,13 @@ void RunHelpViewer() {
       default: break;
     }
   }
+}
+
+void ShowHelpPage(int screen, const HelpControl& library) {
+  if (LoadScreen(screen, library) == 0) return;
+  const int window = LastLoadedScreenWindow();
+  RunHelpViewer();
+  if (window != 0 && WindowExists(window)) CloseWindow(window);
 }
 
 }  // namespace tally

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/events/event_codes.h"
+#include "ui/terminal/event_codes.h"
 #include "ui/windows/window_kit_state.h"
 #include "ui/windows/window_internals.h"
 

@@ -1,5 +1,8 @@
 #pragma once
-// Event codes GetEvent (0) returns.
+// What the kit's event wait reports: an event's code and the value it
+// carries. Every layer of the kit makes or reads them.
+#include <cstdint>
+
 namespace tally::event {
 inline constexpr int None = 0;
 inline constexpr int OtherKey = 1;
@@ -23,3 +26,19 @@ inline constexpr int Left = 101, Right = 102, Up = 103, Down = 104, PgUp = 105, 
                      Home = 107, End = 108, Ins = 109, Del = 110, CtrlHome = 111, CtrlEnd = 112;
 inline constexpr int RightButton = 200;
 }  // namespace tally::event
+
+namespace tally {
+
+struct Event {
+  int code = event::None;
+  // What the code reports: the key of OtherKey (0 for a click on a focused
+  // user area), the object of ObjectActivated and FocusMoved, menu x 100 +
+  // item of MenuChoice, the hot key's id of HotKey, the list's selection of
+  // ListMoved and ListDoubleClick, a scroll bar's new value of its events;
+  // 0 for the rest.
+  int value = 0;
+  // The key that brought the event; 0 when the mouse or the timer did.
+  std::uint16_t key = 0;
+};
+
+}  // namespace tally
