@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_columns.h"
 #include "audio/audio_lists.h"
 #include "collection/record_file.h"
 #include "platform/dos_files.h"
@@ -59,12 +60,11 @@ std::vector<char> AlbumImage() {
 
 // Songs with no album are not kept.
 std::vector<char> SongImage() {
-  const AudioListsState& a = AudioLists();
   std::vector<char> bytes;
-  bytes.reserve(a.songCount * sizeof(SongRecord));
-  for (int i = 1; i <= a.songCount; ++i) {
-    if (a.songs[i].albumNumber == 0) continue;
-    const char* p = reinterpret_cast<const char*>(&a.songs[i]);
+  bytes.reserve(SongCount() * sizeof(SongRecord));
+  for (const SongRecord& song : StoredSlots<SongRecord>(AudioLists().songs)) {
+    if (!IsStoredSong(song)) continue;
+    const char* p = reinterpret_cast<const char*>(&song);
     bytes.insert(bytes.end(), p, p + sizeof(SongRecord));
   }
   return bytes;
@@ -102,11 +102,11 @@ AudioLoad LoadAudioFiles() {
   if (albums > kAlbumCapacity || songs > kSongCapacity) return AudioLoad::TooManyRecords;
   AudioListsState& a = AudioLists();
   ReadRecords(albumFile, &AlbumAt(0), albums);
-  ReadRecords(songFile, a.songs.data(), songs);
+  ReadRecords(songFile, &SongAt(0), songs);
   albumFile.close();
   songFile.close();
   a.albums.count = albums;
-  a.songCount = songs;
+  a.songs.count = songs;
   for (int i = 1; i <= a.albums.count; ++i)
     if (AlbumAt(i).albumNumber > a.highestAlbumNumber) a.highestAlbumNumber = AlbumAt(i).albumNumber;
   return AudioLoad::Loaded;

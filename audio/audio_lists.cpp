@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace tally {
 
@@ -15,15 +16,12 @@ AudioListsState& AudioLists() {
 AudioRecord& AlbumAt(int position) { return SlotAs<AudioRecord>(AudioLists().albums, position); }
 AudioRecord& AlbumForm() { return FormAs<AudioRecord>(AudioLists().albums); }
 int AlbumCount() { return AudioLists().albums.count; }
+SongRecord& SongAt(int position) { return SlotAs<SongRecord>(AudioLists().songs, position); }
+int SongCount() { return AudioLists().songs.count; }
 
 void ClearAudioLists() {
-  AudioListsState& a = AudioLists();
-  // The form stays bound to the table's buffer: cleared, never reallocated.
-  a.albums.slots.assign(static_cast<std::size_t>(kAlbumCapacity + 1) * sizeof(AudioRecord), 0);
-  a.albums.count = 0;
-  a.albums.current = 1;
-  std::fill(a.songs.begin(), a.songs.end(), SongRecord{});
-  a.songCount = 0;
+  ClearRecordTable(AudioLists().albums);
+  ClearRecordTable(AudioLists().songs);
 }
 
 SongRecord BlankSong() {
@@ -58,11 +56,11 @@ void DeleteCurrentAlbum() {
   }
   const int number = AlbumAt(pos).albumNumber;
   if (number != 0) {
-    auto first = a.songs.begin() + 1;
-    auto last = a.songs.begin() + 1 + a.songCount;
-    auto kept = std::stable_partition(first, last, [&](const SongRecord& s) { return s.albumNumber != number; });
-    std::fill(kept, last, SongRecord{});
-    a.songCount = static_cast<int>(kept - first);
+    const std::span<SongRecord> songs = StoredSlots<SongRecord>(a.songs);
+    auto kept = std::stable_partition(songs.begin(), songs.end(),
+                                      [&](const SongRecord& s) { return s.albumNumber != number; });
+    std::fill(kept, songs.end(), SongRecord{});
+    a.songs.count = static_cast<int>(kept - songs.begin());
   }
   DeleteCurrentRecord(a.albums);
 }
@@ -78,10 +76,10 @@ bool SongSortsBefore(const SongRecord& a, const SongRecord& b) {
 // one that has a larger song before it, are never swapped by it, so the
 // result is the whole sort's, order of equal songs included.
 void SortSongList() {
-  AudioListsState& a = AudioLists();
-  std::vector<SongRecord>& s = a.songs;
-  const int n = a.songCount;
+  const int n = SongCount();
   if (n < 2) return;
+  // 1-based, as the exchange sort counts.
+  SongRecord* s = &SongAt(0);
   int lo = 0;
   {
     int minAfter = n;  // position of a smallest song after i
@@ -101,13 +99,13 @@ void SortSongList() {
   }
   // With no two songs alike in album, side and track there is only one
   // order, and any sort finds it; equal songs keep the exchange sort's order.
-  std::vector<SongRecord> sorted(s.begin() + lo, s.begin() + hi + 1);
+  std::vector<SongRecord> sorted(s + lo, s + hi + 1);
   std::sort(sorted.begin(), sorted.end(), SongSortsBefore);
   const bool distinct = std::adjacent_find(sorted.begin(), sorted.end(), [](const SongRecord& x, const SongRecord& y) {
                           return !SongSortsBefore(x, y);
                         }) == sorted.end();
   if (distinct) {
-    std::copy(sorted.begin(), sorted.end(), s.begin() + lo);
+    std::copy(sorted.begin(), sorted.end(), s + lo);
     return;
   }
   for (int i = lo; i < hi; ++i)
@@ -116,11 +114,10 @@ void SortSongList() {
 }
 
 SongRange SongsOfAlbum(int albumNumber) {
-  const AudioListsState& a = AudioLists();
   SongRange r;
   if (albumNumber == 0) return r;
-  for (int i = 1; i <= a.songCount; ++i) {
-    const int n = a.songs[i].albumNumber;
+  for (int i = 1; i <= SongCount(); ++i) {
+    const int n = SongAt(i).albumNumber;
     if (n == 0 || n > albumNumber) break;
     if (n < albumNumber) continue;
     if (r.count == 0) r.first = i;

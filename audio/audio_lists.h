@@ -3,7 +3,6 @@
 // positions (0 the blank record), songs kept in album-number, side and track
 // order, and the numbers that link them.
 #include <unordered_map>
-#include <vector>
 
 #include "audio/audio_record.h"
 #include "audio/song_record.h"
@@ -19,9 +18,9 @@ struct AudioListsState {
   // Slots 1..200, count and current (the album the form shows), and the
   // album form's buffer.
   RecordTable albums = CreateRecordTable(sizeof(AudioRecord), kAlbumCapacity);
-  // Positions 0..3001: the position after the last song is always blank.
-  std::vector<SongRecord> songs = std::vector<SongRecord>(kSongCapacity + 2);
-  int songCount = 0;
+  // Slots 1..3000 and count; its form buffer is unused (the song forms
+  // edit their own records).
+  RecordTable songs = CreateRecordTable(sizeof(SongRecord), kSongCapacity);
   // Lasts the whole run, across visits: numbers of deleted albums are not
   // given again while the program runs.
   int highestAlbumNumber = 0;
@@ -31,6 +30,8 @@ AudioListsState& AudioLists();
 AudioRecord& AlbumAt(int position);
 AudioRecord& AlbumForm();
 int AlbumCount();
+SongRecord& SongAt(int position);
+int SongCount();
 
 // Empties both lists; the highest album number stays.
 void ClearAudioLists();

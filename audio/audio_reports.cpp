@@ -11,6 +11,7 @@
 #include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/song_items.h"
+#include "audio/song_rows.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
@@ -78,7 +79,7 @@ void WriteAudioFullReport(int copies, bool withSongs) {
         };
         const SongRange songs = SongsOfAlbum(album.albumNumber);
         for (int s = songs.first; s < songs.first + songs.count; ++s) {
-          const SongRecord& song = AudioLists().songs[s];
+          const SongRecord& song = SongAt(s);
           const std::string item = SongItem(song);
           if (song.side > side) {
             flush();
@@ -148,22 +149,8 @@ void WriteAudioTitleList(int copies) {
 
 void WriteAudioSongList(int copies) {
   const std::string margin = "   ";
-  struct Entry {
-    std::string title;
-    int album;  // position, 0 when no album has the number
-  };
-  const std::unordered_map<int, int> byNumber = AlbumPositionsByNumber();
-  std::vector<Entry> entries;
-  entries.reserve(static_cast<std::size_t>(AudioLists().songCount));
-  for (int s = 1; s <= AudioLists().songCount; ++s) {
-    const SongRecord& song = AudioLists().songs[s];
-    const auto found = byNumber.find(song.albumNumber);
-    entries.push_back({StoredText(song.songTitle, sizeof song.songTitle, 25), found == byNumber.end() ? 0 : found->second});
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return CompareFieldText(a.title.data(), b.title.data(), 25) < 0;
-  });
-  const std::string noAlbum(25, ' ');
+  const RecordTable rows = SongRowsByTitle();
+  const std::span<const SongRow> entries = StoredSlots<SongRow>(rows);
   for (int copy = 1; copy <= copies; ++copy) {
     int page = 1;
     int lines = 0;
@@ -174,20 +161,17 @@ void WriteAudioSongList(int copies) {
                                  "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
         headerDue = false;
       }
-      const Entry& entry = entries[e];
-      std::string artist = noAlbum, title = noAlbum;
-      if (entry.album != 0) {
-        const AudioRecord& a = AlbumAt(entry.album);
-        artist = StoredText(a.artist, sizeof a.artist, 25);
-        title = StoredText(a.title, sizeof a.title, 25);
-      }
-      WriteReportLine(margin + entry.title + " " + artist + " " + title);
+      const SongRow& entry = entries[e];
+      WriteReportLine(margin + StoredText(entry.songTitle, sizeof entry.songTitle) + " " +
+                      StoredText(entry.artist, sizeof entry.artist) + " " +
+                      StoredText(entry.title, sizeof entry.title));
       if (++lines >= 57) {
         WriteShortPageEnd();
         ++page;
         headerDue = true;
       } else if (e + 1 < entries.size() &&
-                 static_cast<unsigned char>(entries[e + 1].title[0]) > static_cast<unsigned char>(entry.title[0])) {
+                 static_cast<unsigned char>(entries[e + 1].songTitle[0]) >
+                     static_cast<unsigned char>(entry.songTitle[0])) {
         WriteReportLine("");
         ++lines;
       }

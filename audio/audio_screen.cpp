@@ -105,7 +105,7 @@ void ListSongs() {
   }
   // Stored as every command stores it, so a new album is counted.
   StoreFormAlbum();
-  if (AudioLists().songCount == 0) {
+  if (SongCount() == 0) {
     StandardDialog("Tracks not listed.");
     return;
   }

@@ -67,7 +67,7 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
       int side = 1;
       const SongRange songs = SongsOfAlbum(album.albumNumber);
       for (int s = songs.first; s < songs.first + songs.count; ++s) {
-        const SongRecord& song = AudioLists().songs[s];
+        const SongRecord& song = SongAt(s);
         if (song.side > side) {
           EndLine(r);
           side = song.side;

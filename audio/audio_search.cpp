@@ -2,7 +2,6 @@
 
 #include "audio/audio_lists.h"
 #include "collection/text_search.h"
-#include "fields/field_text.h"
 
 namespace tally {
 namespace {
@@ -10,18 +9,13 @@ namespace {
 constexpr FieldRef kAlbumSearchFields[] = {
     TALLY_FIELD_REF(AudioRecord, title), TALLY_FIELD_REF(AudioRecord, artist),
     TALLY_FIELD_REF(AudioRecord, producer), TALLY_FIELD_REF(AudioRecord, memo)};
+constexpr FieldRef kSongSearchFields[] = {TALLY_FIELD_REF(SongRecord, songTitle)};
 
 }  // namespace
 
 AudioSearchState& AudioSearch() {
   static AudioSearchState s;
   return s;
-}
-
-std::string_view SearchWord(const SearchText& form) {
-  std::string_view t(form.searchText, sizeof form.searchText);
-  while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.remove_suffix(1);
-  return t;
 }
 
 bool FindAlbum(std::string_view text) {
@@ -33,16 +27,16 @@ bool FindAlbum(std::string_view text) {
 
 int FindSong(std::string_view text) {
   AudioSearchState& s = AudioSearch();
-  const AudioListsState& a = AudioLists();
-  for (int i = s.songPosition < 1 ? 1 : s.songPosition; i <= a.songCount; ++i) {
-    const SongRecord& song = a.songs[i];
-    if (!FieldBeginsWith(song.songTitle, sizeof song.songTitle, text)) continue;
-    if (const int album = FindAlbumByNumber(song.albumNumber)) {
+  const RecordTable& songs = AudioLists().songs;
+  // A song whose album is gone is passed over.
+  for (int i = FindText(songs, kSongSearchFields, text, s.songPosition); i != 0;
+       i = FindText(songs, kSongSearchFields, text, i + 1)) {
+    if (const int album = FindAlbumByNumber(SongAt(i).albumNumber)) {
       s.songPosition = i;
       return album;
     }
   }
-  s.songPosition = a.songCount + 1;
+  s.songPosition = SongCount() + 1;
   return 0;
 }
 

@@ -3,8 +3,6 @@
 // song titles; search again walks on from the last match.
 #include <string_view>
 
-#include "collection/search_text.h"
-
 namespace tally {
 
 // The text is the collections' shared one (SharedSearchText).
@@ -22,8 +20,6 @@ AudioSearchState& AudioSearch();
 int FindNextMatch(std::string_view text);
 // Moves the search positions on past the last match, for search again.
 void StepPastLastMatch();
-// The search text as typed, trailing blanks dropped.
-std::string_view SearchWord(const SearchText& form);
 
 bool FindAlbum(std::string_view text);  // from albumPosition
 int FindSong(std::string_view text);    // album position, 0 when no song matches

@@ -10,6 +10,7 @@
 #include "collection/sort_dialog.h"
 #include "collection/sort_key_choice.h"
 #include "collection/text_search.h"
+#include "fields/field_text.h"
 #include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
@@ -19,6 +20,15 @@
 namespace tally {
 namespace {
 
+// Sort (-1) sorts, Keep Order (-2) takes the key without sorting; Esc leaves it.
+constexpr SortDialogLayout kSortDialog{.screen = 8,
+                                       .form = 8,
+                                       .rows = 12,
+                                       .cols = 30,
+                                       .cancelObject = 0,
+                                       .helpObject = 0,
+                                       .keepOrderButton = true};
+
 void CloseDialog(int& dialog) {
   if (dialog != 0 && WindowExists(dialog)) CloseWindow(dialog);
   dialog = 0;
@@ -26,10 +36,10 @@ void CloseDialog(int& dialog) {
 
 // The search itself, the dialog (0 for search again) closed when it ends.
 void FindAndShow(int dialog) {
-  const std::string_view word = SearchWord(SharedSearchText());
+  const SearchText& text = SharedSearchText();
   const AudioScreenState& screen = AudioScreen();
-  if (!word.empty()) {
-    const int album = FindNextMatch(word);
+  if (FieldIsFilled(text.searchText, sizeof text.searchText)) {
+    const int album = FindNextMatch({text.searchText, sizeof text.searchText});
     if (album != 0) {
       CloseDialog(dialog);
       SelectWindow(screen.formWindow);
@@ -75,32 +85,9 @@ void SearchAudioAgain() {
 
 void ChooseAudioSortKey() {
   WriteCollectionStatus("Use \x18\x19 keys or mouse to select sort option", 47);
-  int key = Shell().audioSortKey;
-  SortKeyChoice choice{};
-  const int dialog = OpenFormWindow(8, &choice, sizeof choice, 8);
-  if (dialog != 0) {
-    choice.formStatus = 1;
-    choice.sortKey = static_cast<std::int16_t>(key > 0 ? key : 1);
-    GoToField(choice.sortKey);
-    DrawForm();
-    ShowWindow(dialog, 0, 0, 12, 30);
-    DisableMenuBar();
-    for (;;) {
-      const int ev = GetEvent(0);
-      // Esc leaves the key as it was; only the buttons end with a key.
-      if (ev == event::Esc) break;
-      if (ev == event::F1) ShowCurrentHelp();
-      if (choice.formStatus <= 0) break;
-    }
-    CloseWindow(dialog);
-    if (choice.formStatus == -1) {
-      key = ValidAudioSortKey(choice.sortKey);
-      SortWithNotice(AudioLists().albums, AudioSortKeyFields(key), 7);
-    } else if (choice.formStatus == -2) {
-      key = ValidAudioSortKey(choice.sortKey);
-    }
-  }
-  Shell().audioSortKey = key;
+  const SortChoice choice = RunSortKeyDialog(kSortDialog, Shell().audioSortKey);
+  if (choice.answer == SortAnswer::Sort) SortWithNotice(AudioLists().albums, AudioSortKeyFields(choice.key));
+  if (choice.answer != SortAnswer::Cancelled) Shell().audioSortKey = ValidAudioSortKey(choice.key);
   EnableMenuBar();
   SelectWindow(AudioScreen().formWindow);
   ShowAlbumAt(1);

@@ -70,7 +70,7 @@ int OpenSongForm(SongRecord& song) {
 
 SongEntry EnterSongs(const AudioRecord& album) {
   AudioListsState& a = AudioLists();
-  if (a.songCount >= kSongCapacity) {
+  if (a.songs.count >= kSongCapacity) {
     StandardDialog("Database is full.");
     return SongEntry::ListFull;
   }
@@ -94,12 +94,12 @@ SongEntry EnterSongs(const AudioRecord& album) {
       PressObject(field, 1);
       form.formStatus = 1;
       if (!FieldIsFilled(form.songTitle, sizeof form.songTitle)) break;
-      if (a.songCount >= kSongCapacity) {
+      if (a.songs.count >= kSongCapacity) {
         StandardDialog("Database is full.");
         full = true;
         break;
       }
-      SongRecord& slot = a.songs[++a.songCount];
+      SongRecord& slot = SongAt(++a.songs.count);
       slot = form;
       slot.formStatus = 0;
       stored = true;

@@ -7,20 +7,19 @@
 namespace tally {
 
 SongListCopy CopyAlbumSongs(int albumNumber) {
-  const AudioListsState& a = AudioLists();
   SongListCopy c;
   c.albumNumber = albumNumber;
   const SongRange r = SongsOfAlbum(albumNumber);
   c.firstPosition = r.first;
   c.startCount = r.count;
   c.songs.assign(1, BlankSong());
-  for (int i = 0; i < r.count; ++i) c.songs.push_back(a.songs[r.first + i]);
+  for (int i = 0; i < r.count; ++i) c.songs.push_back(SongAt(r.first + i));
   c.songs.push_back(BlankSong());
   return c;
 }
 
 bool CopyCanGrow(const SongListCopy& copy) {
-  return AudioLists().songCount - copy.startCount + copy.count() < kSongCapacity;
+  return SongCount() - copy.startCount + copy.count() < kSongCapacity;
 }
 
 void InsertBlankSong(SongListCopy& copy, int position) {
@@ -53,21 +52,20 @@ void StoreEditedSong(SongListCopy& copy, int position, SongRecord song) {
 }
 
 void WriteBackSongs(const SongListCopy& copy) {
-  AudioListsState& a = AudioLists();
+  RecordTable& songs = AudioLists().songs;
   const int start = copy.startCount;
   const int count = copy.count();
   const int kept = std::min(start, count);
-  for (int i = 0; i < kept; ++i) a.songs[copy.firstPosition + i] = copy.songs[i + 1];
+  for (int i = 0; i < kept; ++i) SongAt(copy.firstPosition + i) = copy.songs[i + 1];
   if (count > start) {
     // The editor refuses growth past the capacity; this only guards the list.
-    for (int i = kept; i < count && a.songCount < kSongCapacity; ++i) a.songs[++a.songCount] = copy.songs[i + 1];
+    for (int i = kept; i < count && songs.count < kSongCapacity; ++i) SongAt(++songs.count) = copy.songs[i + 1];
   } else if (count < start) {
-    auto from = a.songs.begin() + copy.firstPosition + kept;
-    auto to = a.songs.begin() + copy.firstPosition + start;
-    auto end = a.songs.begin() + a.songCount + 1;
-    std::move(to, end, from);
-    a.songCount -= start - count;
-    std::fill(a.songs.begin() + a.songCount + 1, end, SongRecord{});
+    SongRecord* slots = &SongAt(0);
+    SongRecord* end = slots + songs.count + 1;
+    std::move(slots + copy.firstPosition + start, end, slots + copy.firstPosition + kept);
+    songs.count -= start - count;
+    std::fill(slots + songs.count + 1, end, SongRecord{});
   }
   SortSongList();
 }

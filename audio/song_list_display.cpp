@@ -31,7 +31,6 @@ std::vector<DisplayLine> SongListLines(const AudioRecord& album) {
   std::vector<DisplayLine> lines;
   const std::string word = DivisionWord(album);
   const SongRange range = SongsOfAlbum(album.albumNumber);
-  const std::vector<SongRecord>& songs = AudioLists().songs;
   int side = 1;
   PlayTime sideTime, total;
   auto closeSide = [&] {
@@ -41,7 +40,7 @@ std::vector<DisplayLine> SongListLines(const AudioRecord& album) {
   };
   lines.push_back({{18, false, word + " " + std::to_string(side)}});
   for (int i = range.first; i < range.first + range.count; ++i) {
-    const SongRecord& song = songs[i];
+    const SongRecord& song = SongAt(i);
     // Songs of a lower side (side 0 among them) never appear.
     while (song.side > side) {
       closeSide();

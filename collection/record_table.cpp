@@ -1,5 +1,6 @@
 #include "collection/record_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tally {
@@ -13,6 +14,12 @@ RecordTable CreateRecordTable(int recordSize, int capacity) {
   t.slots.assign(static_cast<std::size_t>(capacity + 1) * static_cast<std::size_t>(recordSize), 0);
   t.form.assign(static_cast<std::size_t>(recordSize), 0);
   return t;
+}
+
+void ClearRecordTable(RecordTable& table) {
+  std::fill(table.slots.begin(), table.slots.end(), 0);
+  table.count = 0;
+  table.current = 1;
 }
 
 void ReleaseRecordTable(RecordTable& table) {

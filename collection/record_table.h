@@ -8,6 +8,7 @@
 //   RecordTable t = CreateRecordTable(sizeof(VideoRecord), 200);
 //   SlotAs<VideoRecord>(t, 3).year ...; FormAs<VideoRecord>(t).title ...
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tally {
@@ -23,6 +24,9 @@ struct RecordTable {
 
 RecordTable CreateRecordTable(int recordSize, int capacity);
 void ReleaseRecordTable(RecordTable& table);
+// Every slot back to zero bytes, count 0, current 1; the form keeps its
+// buffer, so a form bound to it stays bound.
+void ClearRecordTable(RecordTable& table);
 
 unsigned char* SlotBytes(RecordTable& table, int slot);
 const unsigned char* SlotBytes(const RecordTable& table, int slot);
@@ -35,6 +39,15 @@ Record& SlotAs(RecordTable& table, int slot) {
 template <class Record>
 const Record& SlotAs(const RecordTable& table, int slot) {
   return *reinterpret_cast<const Record*>(SlotBytes(table, slot));
+}
+// Slots 1..count, for the standard algorithms.
+template <class Record>
+std::span<Record> StoredSlots(RecordTable& table) {
+  return {&SlotAs<Record>(table, 1), static_cast<std::size_t>(table.count)};
+}
+template <class Record>
+std::span<const Record> StoredSlots(const RecordTable& table) {
+  return {&SlotAs<Record>(table, 1), static_cast<std::size_t>(table.count)};
 }
 template <class Record>
 Record& FormAs(RecordTable& table) {

@@ -1,42 +1,50 @@
 #include "collection/sort_dialog.h"
 
 #include "collection/exchange_sort.h"
-#include "shell/services/form_window.h"
+#include "collection/notice.h"
 #include "collection/record_table.h"
 #include "collection/sort_key_choice.h"
+#include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
 namespace tally {
 
-int RunSortKeyDialog(const SortDialogLayout& layout, int currentKey) {
+namespace {
+
+// Black, then blinking black, on the bar background.
+constexpr NoticeLayout kSortingNotice{
+    .rows = 5, .cols = 30, .frameType = 1, .shadowSide = 2, .textRow = 2, .textCol = 10, .text = "Sorting..."};
+
+}  // namespace
+
+SortChoice RunSortKeyDialog(const SortDialogLayout& layout, int currentKey) {
   SortKeyChoice choice{};
   choice.sortKey = static_cast<std::int16_t>(currentKey > 0 ? currentKey : 1);
   DisableMenuBar();
   const int window = OpenFormWindow(layout.screen, &choice, sizeof choice, layout.form);
   if (window == 0) {
     EnableMenuBar();
-    return 0;
+    return {};
   }
-  choice.formStatus = 1;
+  choice.formStatus = sort_key_status::Editing;
   DrawForm();
   ShowWindow(window, 0, 0, layout.rows, layout.cols);
   GoToField(choice.sortKey);
-  int chosen = 0;
   for (;;) {
     const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(layout.cancelObject, 2);
+    if (ev == event::Esc) {
+      if (layout.cancelObject == 0) break;
+      PressObject(layout.cancelObject, 2);
+    }
     if (ev == event::F1) {
       if (layout.helpObject != 0) PressObject(layout.helpObject, 2);
       else ShowCurrentHelp();
     }
-    if (choice.formStatus == -1) {
-      chosen = choice.sortKey;
-      break;
-    }
-    if (choice.formStatus == -3) {
+    if (choice.formStatus == sort_key_status::Help) {
       ShowCurrentHelp();
-      choice.formStatus = 1;
+      choice.formStatus = sort_key_status::Editing;
       DrawForm();
       continue;
     }
@@ -44,19 +52,17 @@ int RunSortKeyDialog(const SortDialogLayout& layout, int currentKey) {
   }
   CloseWindow(window);
   EnableMenuBar();
-  return chosen;
+  if (choice.formStatus == sort_key_status::Ok) return {SortAnswer::Sort, choice.sortKey};
+  if (choice.formStatus == sort_key_status::Second && layout.keepOrderButton)
+    return {SortAnswer::KeepOrder, choice.sortKey};
+  return {};
 }
 
-void SortWithNotice(RecordTable& table, const SortKey& key, int background) {
-  const int w = NextFreeWindow();
-  if (w != 0) {
-    CreateWindow(w, 5, 30, MakeAttr(0, background), 1, 2, 0, 0);
-    PrintAt(2, 10, MakeAttr(16, background), "Sorting...");
-    ShowWindow(w, 0, 0, 5, 30);
-    UpdateScreen();
-  }
+void SortWithNotice(RecordTable& table, const SortKey& key) {
+  const int background = Shell().colours.barBackground;
+  const int notice = ShowNotice(kSortingNotice, MakeAttr(0, background), MakeAttr(16, background));
   SortRecordTable(table, key);
-  if (w != 0) CloseWindow(w);
+  CloseNotice(notice);
 }
 
 }  // namespace tally

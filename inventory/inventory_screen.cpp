@@ -28,7 +28,8 @@ namespace tally {
 
 namespace {
 
-constexpr SortDialogLayout kSortDialog{19, 14, 11, 30, 6, 7};
+constexpr SortDialogLayout kSortDialog{
+    .screen = 19, .form = 14, .rows = 11, .cols = 30, .cancelObject = 6, .helpObject = 7};
 constexpr int kLastObject = 9;
 
 constexpr BrowseHeading kBrowseHeadings[] = {
@@ -98,9 +99,10 @@ void Sort() {
   InventoryScreenState& s = InventoryScreen();
   ShellState& shell = Shell();
   WriteCollectionStatus("Use \x18\x19 keys or mouse to select sort option", 47);
-  if (const int key = RunSortKeyDialog(kSortDialog, ValidInventoryKey(shell.inventorySortKey))) {
-    SortWithNotice(s.table, InventorySortKeyFor(key), 7);
-    shell.inventorySortKey = key;
+  const SortChoice choice = RunSortKeyDialog(kSortDialog, ValidInventoryKey(shell.inventorySortKey));
+  if (choice.answer == SortAnswer::Sort) {
+    SortWithNotice(s.table, InventorySortKeyFor(choice.key));
+    shell.inventorySortKey = choice.key;
   }
   SelectWindow(s.formWindow);
   EnableMenuBar();

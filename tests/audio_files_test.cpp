@@ -77,7 +77,7 @@ class AudioFiles : public ::testing::Test {
 TEST_F(AudioFiles, NeitherFilePresentCreatesBothEmpty) {
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
   EXPECT_EQ(AlbumCount(), 0);
-  EXPECT_EQ(AudioLists().songCount, 0);
+  EXPECT_EQ(SongCount(), 0);
   EXPECT_EQ(dir.read(kAlbumFileName), "");
   EXPECT_EQ(dir.read(kSongFileName), "");
 }
@@ -93,7 +93,7 @@ TEST_F(AudioFiles, RecordCountsRoundToTheNearestRecord) {
     dir.write(kSongFileName, std::string(c.songBytes, 's'));
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     EXPECT_EQ(AlbumCount(), c.albums) << c.albumBytes;
-    EXPECT_EQ(AudioLists().songCount, c.songs) << c.songBytes;
+    EXPECT_EQ(SongCount(), c.songs) << c.songBytes;
     // A short last record reads as far as the file goes.
     if (c.albums == 2 && c.albumBytes < 256) {
       EXPECT_EQ(AlbumAt(2).title[0], 'a');
@@ -143,7 +143,7 @@ TEST_F(AudioFiles, DeletingThreeOfFiveAlbumsRewritesTheSongFileOnlyWhenSongsGo) 
     EXPECT_TRUE(NoTemporaryLeft());
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     std::vector<int> numbers;
-    for (int i = 1; i <= AudioLists().songCount; ++i) numbers.push_back(AudioLists().songs[i].albumNumber);
+    for (int i = 1; i <= SongCount(); ++i) numbers.push_back(SongAt(i).albumNumber);
     EXPECT_EQ(numbers, c.remainingSongAlbums);
   }
 }
@@ -198,11 +198,11 @@ TEST_F(AudioFiles, DeleteOnTheNewAlbumPositionChangesNothing) {
   for (bool stored : {false, true}) {
     if (stored) WriteFiveAlbums();
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
-    const int albums = AlbumCount(), songCount = AudioLists().songCount;
+    const int albums = AlbumCount(), songCount = SongCount();
     AudioLists().albums.current = albums + 1;
     DeleteCurrentAlbum();
     EXPECT_EQ(AlbumCount(), albums);
-    EXPECT_EQ(AudioLists().songCount, songCount);
+    EXPECT_EQ(SongCount(), songCount);
   }
 }
 
@@ -211,9 +211,9 @@ TEST_F(AudioFiles, SongsWithoutAnAlbumAreNotSaved) {
   AudioListsState& a = AudioLists();
   AlbumAt(1) = Album("One", 1);
   a.albums.count = 1;
-  a.songs[1] = Song(0, 1, 1);
-  a.songs[2] = Song(1, 1, 1);
-  a.songCount = 2;
+  SongAt(1) = Song(0, 1, 1);
+  SongAt(2) = Song(1, 1, 1);
+  a.songs.count = 2;
   ASSERT_TRUE(SaveAudioFiles());
   EXPECT_EQ(dir.read(kSongFileName), Bytes(std::vector<SongRecord>{Song(1, 1, 1)}));
   EXPECT_EQ(AlbumCount(), 0);  // the lists are emptied
@@ -265,7 +265,7 @@ TEST_F(AudioFiles, AFailureBetweenTheRenamesIsCompletedByTheNextLoad) {
   ClearFaults();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
   EXPECT_EQ(AlbumCount(), 4);
-  EXPECT_EQ(AudioLists().songCount, 2);
+  EXPECT_EQ(SongCount(), 2);
   EXPECT_TRUE(NoTemporaryLeft());
 }
 
@@ -289,7 +289,7 @@ TEST_F(AudioFiles, AnInterruptedSaveIsUndoneOrCompleted) {
     if (c.marker) dir.write(kSaveMarkerName, "");
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded) << c.what;
     EXPECT_EQ(AlbumCount(), c.expectNew ? 2 : 1) << c.what;
-    EXPECT_EQ(AudioLists().songCount, c.expectNew ? 2 : 1) << c.what;
+    EXPECT_EQ(SongCount(), c.expectNew ? 2 : 1) << c.what;
     EXPECT_TRUE(NoTemporaryLeft()) << c.what;
   }
 }
@@ -306,25 +306,25 @@ TEST_F(AudioFiles, TheSongOrderSortIsTheExchangeSortToTheLastSwap) {
   for (int round = 0; round < 300; ++round) {
     const int n = 1 + static_cast<int>(random() % 40);
     AudioListsState& a = AudioLists();
-    a.songCount = n;
+    a.songs.count = n;
     // Mostly ordered lists with one disturbed stretch, duplicates included;
     // the titles tell equal songs apart.
     for (int i = 1; i <= n; ++i) {
-      a.songs[i] = Song(1 + i / 8, 1 + (i / 4) % 2, 1 + i % 4);
-      a.songs[i].songTitle[0] = static_cast<char>('A' + i % 26);
-      a.songs[i].songTitle[1] = static_cast<char>('a' + i / 26);
+      SongAt(i) = Song(1 + i / 8, 1 + (i / 4) % 2, 1 + i % 4);
+      SongAt(i).songTitle[0] = static_cast<char>('A' + i % 26);
+      SongAt(i).songTitle[1] = static_cast<char>('a' + i / 26);
     }
     const int from = 1 + static_cast<int>(random() % n);
     const int to = std::min(n, from + static_cast<int>(random() % 12));
     for (int i = from; i <= to; ++i) {
-      a.songs[i].side = static_cast<std::int16_t>(random() % 3);
-      a.songs[i].track = static_cast<std::int16_t>(random() % 3);
-      if (random() % 4 == 0) a.songs[i].albumNumber = static_cast<std::int16_t>(random() % 6);
+      SongAt(i).side = static_cast<std::int16_t>(random() % 3);
+      SongAt(i).track = static_cast<std::int16_t>(random() % 3);
+      if (random() % 4 == 0) SongAt(i).albumNumber = static_cast<std::int16_t>(random() % 6);
     }
-    std::vector<SongRecord> expected(a.songs.begin(), a.songs.begin() + n + 1);
+    std::vector<SongRecord> expected(&SongAt(0), &SongAt(0) + n + 1);
     ReferenceSort(expected, n);
     SortSongList();
-    ASSERT_EQ(Bytes(expected), Bytes(std::vector<SongRecord>(a.songs.begin(), a.songs.begin() + n + 1)))
+    ASSERT_EQ(Bytes(expected), Bytes(std::vector<SongRecord>(&SongAt(0), &SongAt(0) + n + 1)))
         << "round " << round;
   }
 }

@@ -53,7 +53,7 @@ void AddAlbum(const AlbumSpec& s) {
 }
 
 void AddSong(int album, int side, int track, const char* title) {
-  SongRecord& s = AudioLists().songs[++AudioLists().songCount];
+  SongRecord& s = SongAt(++AudioLists().songs.count);
   s = BlankSong();
   s.albumNumber = static_cast<std::int16_t>(album);
   s.side = static_cast<std::int16_t>(side);

@@ -193,8 +193,8 @@ TEST_F(AudioScreenTest, SongEntryStopsAtTheCapacityWithWhatItStored) {
   HeadlessPushKey(AltLetterKey('O'));
   RunUntilScriptEnds();
   EXPECT_TRUE(ScreenShows("Database is full."));
-  EXPECT_EQ(AudioLists().songCount, kSongCapacity);
-  EXPECT_EQ(Title(AudioLists().songs[kSongCapacity]), "Fits");
+  EXPECT_EQ(SongCount(), kSongCapacity);
+  EXPECT_EQ(Title(SongAt(kSongCapacity)), "Fits");
 }
 
 TEST_F(AudioScreenTest, TheEditorAddsOnTheBlankLineAndInserts) {
@@ -463,7 +463,7 @@ TEST_F(AudioScreenTest, TheSongListIsInTitleOrderAndTheSongsStayInAlbumOrder) {
   EXPECT_EQ(Screen(5, 2, 60), "Mike                      Artist                    Second  ");
   EXPECT_EQ(Screen(6, 2, 60), "Zulu                      Artist                    First   ");
   std::vector<std::string> order;
-  for (int i = 1; i <= AudioLists().songCount; ++i) order.push_back(Title(AudioLists().songs[i]));
+  for (int i = 1; i <= SongCount(); ++i) order.push_back(Title(SongAt(i)));
   EXPECT_EQ(order, (std::vector<std::string>{"Zulu", "Alpha", "Mike", "Lost"}));
 }
 

@@ -36,7 +36,7 @@ AudioRecord& AddAlbum(const char* title, int number, const char* artist = "Artis
 }
 
 void AddSong(int album, int side, int track, const char* title, const char* time = "03:00") {
-  SongRecord& s = AudioLists().songs[++AudioLists().songCount];
+  SongRecord& s = SongAt(++AudioLists().songs.count);
   s = BlankSong();
   Put(s.songTitle, sizeof s.songTitle, title);
   std::memcpy(s.time, time, 5);
@@ -54,8 +54,8 @@ std::string Title(const SongRecord& s) {
 // "album/side/track title" of the whole song list.
 std::vector<std::string> SongList() {
   std::vector<std::string> out;
-  for (int i = 1; i <= AudioLists().songCount; ++i) {
-    const SongRecord& s = AudioLists().songs[i];
+  for (int i = 1; i <= SongCount(); ++i) {
+    const SongRecord& s = SongAt(i);
     out.push_back(std::to_string(s.albumNumber) + "/" + std::to_string(s.side) + "/" + std::to_string(s.track) + " " +
                   Title(s));
   }
@@ -169,7 +169,7 @@ TEST_F(AudioSongs, TheDisplayShowsSideTimesAndTheTotal) {
     AudioRecord& album = AddAlbum("This", 2);
     AddAlbum("After", 3);
     AddSong(1, 1, 1, "Not this");
-    for (const SongRecord& s : c.songs) AudioLists().songs[++AudioLists().songCount] = s;
+    for (const SongRecord& s : c.songs) SongAt(++AudioLists().songs.count) = s;
     AddSong(3, 1, 1, "Nor this");
     EXPECT_EQ(DisplayOf(album), c.lines) << c.what;
   }
@@ -221,7 +221,7 @@ TEST_F(AudioSongs, TheEditorRenumbersOnlyTheSameSide) {
   for (const Case& c : cases) {
     ClearAudioLists();
     AddSong(1, 1, 1, "Other");
-    for (const char* t : {"A", "B", "C"}) AddSong(5, 1, AudioLists().songCount, t);
+    for (const char* t : {"A", "B", "C"}) AddSong(5, 1, SongCount(), t);
     AddSong(5, 2, 1, "D");
     AddSong(5, 2, 2, "E");
     AddSong(9, 1, 1, "Later");
@@ -235,7 +235,7 @@ TEST_F(AudioSongs, TheEditorRenumbersOnlyTheSameSide) {
 
 TEST_F(AudioSongs, TheEditorCopyStopsAtTheCapacity) {
   AddSong(1, 1, 1, "Only");
-  AudioLists().songCount = kSongCapacity - 1;
+  AudioLists().songs.count = kSongCapacity - 1;
   SongListCopy copy = CopyAlbumSongs(1);
   EXPECT_TRUE(CopyCanGrow(copy));
   InsertBlankSong(copy, 1);

@@ -94,10 +94,10 @@ void Delete() {
 }
 
 void Sort() {
-  const int key = RunSortKeyDialog(kVideoSortDialog, Shell().videoSortKey);
-  if (key != 0) {
-    SortWithNotice(Table(), VideoSortKeyFor(key), Shell().colours.barBackground);
-    Shell().videoSortKey = key;
+  const SortChoice choice = RunSortKeyDialog(kVideoSortDialog, Shell().videoSortKey);
+  if (choice.answer == SortAnswer::Sort) {
+    SortWithNotice(Table(), VideoSortKeyFor(choice.key));
+    Shell().videoSortKey = choice.key;
     LoadSlotIntoForm(Table(), 1);
   }
   SelectForm();

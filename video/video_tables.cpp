@@ -47,7 +47,8 @@ const BrowseColumn kBrowseColumns[] = {
 }  // namespace
 
 const RecordFile kVideoFile{"VIDEOFLE.TLD", "TEMP.VID", "ZevavOdor database is full."};
-const SortDialogLayout kVideoSortDialog{17, 12, 12, 50, 13, 0};
+const SortDialogLayout kVideoSortDialog{
+    .screen = 17, .form = 12, .rows = 12, .cols = 50, .cancelObject = 13, .helpObject = 0};
 const BrowseLayout kVideoBrowse{kBrowseHeadings, kBrowseColumns,
                                 "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47};
 const ReportRules kVideoReportRules{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr};

@@ -36,7 +36,7 @@ void FillLists() {
     r.albumNumber = static_cast<std::int16_t>(i);
     r.format = 1;
     for (int k = 0; k < 15; ++k) {
-      SongRecord& s = a.songs[++a.songCount];
+      SongRecord& s = SongAt(++a.songs.count);
       s = BlankSong();
       seed = seed * 1103515245 + 12345;
       Put(s.songTitle, sizeof s.songTitle, "Song " + std::to_string(seed % 100000));
@@ -60,7 +60,7 @@ void BM_LoadAndSave(benchmark::State& state) {
     // A change in both files, so both are written and flushed.
     flip = !flip;
     AlbumAt(1).title[0] = flip ? 'X' : 'A';
-    AudioLists().songs[1].songTitle[0] = flip ? 'X' : 'S';
+    SongAt(1).songTitle[0] = flip ? 'X' : 'S';
     SaveAudioFiles();
   }
 }
@@ -73,7 +73,7 @@ void BM_SongOrderAfterAnEdit(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillLists();
-    AudioLists().songs[AudioLists().songCount--] = SongRecord{};  // room for the added song
+    SongAt(AudioLists().songs.count--) = SongRecord{};  // room for the added song
     SongListCopy copy = CopyAlbumSongs(1);
     copy.songs[1].side = 2;
     copy.songs[1].track = 9;
@@ -91,7 +91,7 @@ void BM_SongOrderReversed(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     FillLists();
-    std::reverse(AudioLists().songs.begin() + 1, AudioLists().songs.begin() + 1 + AudioLists().songCount);
+    std::reverse(&SongAt(1), &SongAt(1) + SongCount());
     state.ResumeTiming();
     SortSongList();
   }
