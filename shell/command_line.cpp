@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include "shell/csv_transfer.h"
+#include "shell/summary_command.h"
 
 #ifndef TALLY_VERSION
 #define TALLY_VERSION "unknown"
@@ -13,6 +14,7 @@ constexpr const char* kUsage =
     "Usage: tally [/M | /C]\n"
     "       tally --export video|audio|songs|inventory [FILE]\n"
     "       tally --import video|audio|songs|inventory FILE\n"
+    "       tally --summary inventory|video|audio [FILE]\n"
     "       tally --help | --version\n"
     "\n"
     "Tallyhold keeps a video collection, audio albums with their songs and a\n"
@@ -22,6 +24,9 @@ constexpr const char* kUsage =
     "  --export   write a collection as CSV (UTF-8) to FILE or standard output\n"
     "  --import   append the rows of a CSV file to a collection; a file with a\n"
     "             bad row is refused and nothing is written\n"
+    "  --summary  the inventory's items, quantities and cost for each location,\n"
+    "             or a collection's counts by category, format and rating, as\n"
+    "             text to FILE or standard output, or as a PDF for FILE.pdf\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -53,6 +58,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   }
   if (first == "--export") return RunCsvExport(args, out, err);
   if (first == "--import") return RunCsvImport(args, out, err);
+  if (first == "--summary") return RunSummaryCommand(args, out, err);
   return std::nullopt;
 }
 

@@ -162,21 +162,9 @@ LetterPaperLocale::LetterPaperLocale() {
   static BuiltLocales locales;
   if (locales.dir.empty()) return;
   available_ = true;
-  const std::pair<const char*, std::string> settings[] = {
-      {"LOCPATH", locales.dir.string()}, {"LC_PAPER", "en_US.UTF-8"}, {"LC_ALL", ""}};
-  for (const auto& [name, value] : settings) {
-    const char* old = std::getenv(name);
-    saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-    if (value.empty()) ::unsetenv(name);
-    else ::setenv(name, value.c_str(), 1);
-  }
-}
-
-LetterPaperLocale::~LetterPaperLocale() {
-  for (const auto& [name, value] : saved_) {
-    if (value) ::setenv(name.c_str(), value->c_str(), 1);
-    else ::unsetenv(name.c_str());
-  }
+  settings_.push_back(std::make_unique<ScopedEnv>("LOCPATH", locales.dir.string()));
+  settings_.push_back(std::make_unique<ScopedEnv>("LC_PAPER", "en_US.UTF-8"));
+  settings_.push_back(std::make_unique<ScopedEnv>("LC_ALL", std::nullopt));
 }
 
 }  // namespace tally::testing

@@ -2,10 +2,11 @@
 // PDFs read back with poppler's tools, and the pages of a report's text in
 // the same shape, so that a test can say the PDF shows the report.
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "tests/support/scoped_env.h"
 
 namespace tally::testing {
 
@@ -34,14 +35,13 @@ std::string PdfShowsReport(const std::filesystem::path& pdf, const std::string& 
 class LetterPaperLocale {
  public:
   LetterPaperLocale();
-  ~LetterPaperLocale();
   LetterPaperLocale(const LetterPaperLocale&) = delete;
   LetterPaperLocale& operator=(const LetterPaperLocale&) = delete;
   bool available() const { return available_; }
 
  private:
   bool available_ = false;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  std::vector<std::unique_ptr<ScopedEnv>> settings_;
 };
 
 }  // namespace tally::testing
