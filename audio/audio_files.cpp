@@ -11,6 +11,7 @@
 #include "collection/record_file.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/paired_save.h"
 #include "platform/save_in_progress.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
@@ -77,19 +78,7 @@ bool AskForAnotherDisk() {
 
 }  // namespace
 
-void FinishInterruptedAudioSave() {
-  const SaveInProgress saving;
-  if (FileExists(kSaveMarkerName)) {
-    // Both new files were complete: finish putting them in place.
-    if (FileExists(kSongTempName)) ReplaceFile(kSongTempName, kSongFileName);
-    if (FileExists(kAlbumTempName)) ReplaceFile(kAlbumTempName, kAlbumFileName);
-    DeleteFile(kSaveMarkerName);
-    SyncDirectoryOf(kSaveMarkerName);
-    return;
-  }
-  DeleteIfPresent(kSongTempName);
-  DeleteIfPresent(kAlbumTempName);
-}
+void FinishInterruptedAudioSave() { FinishInterruptedPairSave(kAudioFilePair); }
 
 AudioLoad LoadAudioFiles() {
   FinishInterruptedAudioSave();

@@ -1,15 +1,17 @@
 #pragma once
 // AUDIOFLE.TLD and AUDIOSNG.TLD: loaded whole on entering AudioFile, saved
 // whole on leaving, always as a pair.
+#include "platform/program_files.h"
+
 namespace tally {
 
-inline constexpr const char* kAlbumFileName = "AUDIOFLE.TLD";
-inline constexpr const char* kSongFileName = "AUDIOSNG.TLD";
 // The new files are written beside the old ones; the marker exists only
 // while both are complete and not yet both in place.
-inline constexpr const char* kAlbumTempName = "temp.dat";
-inline constexpr const char* kSongTempName = "tempsong.dat";
-inline constexpr const char* kSaveMarkerName = "tempdone.dat";
+inline constexpr const char* kAlbumFileName = kAudioFilePair.members[1].dataFile;
+inline constexpr const char* kSongFileName = kAudioFilePair.members[0].dataFile;
+inline constexpr const char* kAlbumTempName = kAudioFilePair.members[1].tempFile;
+inline constexpr const char* kSongTempName = kAudioFilePair.members[0].tempFile;
+inline constexpr const char* kSaveMarkerName = kAudioFilePair.marker;
 
 enum class AudioLoad { Loaded, TooManyRecords };
 

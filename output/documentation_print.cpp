@@ -5,7 +5,7 @@
 
 #include "output/esc_poll.h"
 #include "output/page_sequences.h"
-#include "output/printer_text.h"
+#include "output/output_text.h"
 #include "output/report_channel.h"
 #include "output/utilities.h"
 #include "platform/dos_files.h"
@@ -18,6 +18,8 @@
 
 namespace tally {
 namespace {
+
+constexpr std::size_t kDocumentBlockBytes = 64 * 1024;
 
 // The document's lines as text input gave them: without their CR LF or LF.
 std::vector<std::string> DocumentLines(const std::vector<std::uint8_t>& bytes) {
@@ -44,18 +46,25 @@ bool PrintDocument(const std::string& name) {
   const std::vector<std::string> lines = DocumentLines(bytes);
   PrintJob job;
   if (!Attempt([&] { job.open(name); })) return true;
-  const auto send = [&](std::string_view text) {
-    Attempt([&] { job.write(PrinterText(text)); });
+  ResetOutputEscPoll();
+  // Sent in large blocks, each a step for the error handler.
+  std::string pending;
+  const auto deliver = [&] {
+    if (!pending.empty()) Attempt([&] { job.write(pending); });
+    pending.clear();
   };
   bool stopped = false;
   for (const std::string& line : lines) {
-    send(line + "\r\n");
+    AppendPrinterText(pending, line);
+    pending += "\r\n";
+    if (pending.size() >= kDocumentBlockBytes) deliver();
     if (OutputEscPressed()) {
-      send(kFullPageEnd);
+      pending += kFullPageEnd;
       stopped = true;
       break;
     }
   }
+  deliver();
   if (!Attempt([&] { job.finish(); })) job.cancel();
   return !stopped;
 }

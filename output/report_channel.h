@@ -27,7 +27,15 @@ struct ReportChoice {
   ReportOptions options{};
   OutputMode mode = OutputMode::Replace;
   const char* printingNotice = nullptr;  // the rules' notice, shown when the output opens
+  // The file as the dialog completed it, a directory typed before it kept
+  // whole (the form's field shows 12 characters); empty: the field's name.
+  std::string fileName;
 };
+
+// The file a choice writes.
+inline std::string ChosenFileName(const ReportChoice& choice) {
+  return choice.fileName.empty() ? ReportFileName(choice.options) : choice.fileName;
+}
 
 // The options dialog (form 6 on screen 20); false when the user cancelled.
 bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice);
@@ -39,12 +47,15 @@ bool CheckPrinter();
 
 // The idle timer, the printing status text and the opened output: the
 // printer's job, or the file, written under a temporary name and renamed
-// over its own at the close. Every write below is its own step for the
-// error handler: Retry writes the failed piece again, Continue goes on
-// without it, Cancel ends the output and returns to the collection's screen
-// (whose resume point calls AbandonReportOutput when it did not use RunReport).
+// over its own at the close. Both get the text in UTF-8 (output_text.h),
+// gathered into large blocks and delivered when a block is full, at the
+// close and before anything waits for the user (FlushReportOutput). Each
+// delivery is its own step for the error handler: Retry delivers the failed
+// block again (once), Continue goes on without it, Cancel ends the output
+// and returns to the collection's screen (whose resume point calls
+// AbandonReportOutput when it did not use RunReport).
 void OpenReportOutput(const ReportChoice& choice);
-// One line and its CR LF; zero bytes go out as blanks.
+// One line and its CR LF; zero and other control bytes go out as blanks.
 void WriteReportLine(std::string_view text);
 void WriteFullPageEnd();   // FF, 14 blanks, CR, CR LF
 void WriteShortPageEnd();  // FF, CR LF
@@ -53,6 +64,8 @@ void WriteGroupGap();      // CR, CR LF
 // end). The output has then been closed with its full page end, and the
 // layout stops. Never waits.
 bool ReportEscPressed();
+// Delivers what is gathered; a layout calls it before it waits for the user.
+void FlushReportOutput();
 // The final full page end, and the output closed. Safe when nothing is open.
 void CloseReportOutput();
 // Closes without writing more (a failure is being unwound); never throws.

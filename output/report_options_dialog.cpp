@@ -8,6 +8,7 @@
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
+#include "platform/program_files.h"
 #include "resources/resource_ids.h"
 #include "shell/services/form_window.h"
 #include "shell/services/shell_state.h"
@@ -43,17 +44,24 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
   if (parts.name.empty()) return backToName();
   const bool noExtension = parts.extension.empty() || parts.extension == ".";
   if (noExtension) parts.extension = rules.addedExtension;
-  // Stored without the blanks around it, so the file checked is the file written.
-  StoreName(o, rules.alwaysRebuildName || noExtension
-                   ? parts.drive + parts.directory + parts.name + parts.extension
-                   : typed);
+  // DOS's length is the file's own: a directory typed before it stays whole.
+  std::string name = typed;
+  if (rules.alwaysRebuildName || noExtension)
+    name = parts.drive + parts.directory + (parts.name + parts.extension).substr(0, 12);
+  // The program's own files are no name for an output.
+  if (const std::string reason = OwnFileReason(name, Shell().executablePath); !reason.empty()) {
+    WriteStatusText(2, 47, reason);
+    return backToName();
+  }
+  // Without the blanks around it, so the file checked is the file written.
+  choice.fileName = name;
+  StoreName(o, name);
   RedrawField(FileName);
-  if (!FileExists(ReportFileName(o))) {
+  if (!FileExists(name)) {
     choice.mode = OutputMode::Replace;
     return Outcome::Accepted;
   }
-  switch (StandardDialog("File Already Exists", "Append", "A", "Overwrite", "O",
-                    "Cancel", "C")) {
+  switch (StandardDialog("File Already Exists", "Append", "A", "Overwrite", "O", "Cancel", "C")) {
     case 1:
       choice.mode = OutputMode::Append;
       return Outcome::Accepted;
@@ -84,6 +92,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   ReportOptions& o = choice.options;
   o = ReportOptions{};
   choice.mode = OutputMode::Replace;
+  choice.fileName.clear();
   choice.printingNotice = rules.printingNotice;
   const int window = OpenFormWindow(kReportOptionsScreen, &o, sizeof o, kReportOptionsForm);
   if (window == 0) return false;

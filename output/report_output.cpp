@@ -1,14 +1,13 @@
-// The opened report output: the printer's job or the report file, written
-// one line at a time, each write a step of its own for the error handler.
+// The opened report output: the lines gathered as UTF-8 into large blocks
+// and handed to the sink, each delivery a step of its own for the error
+// handler.
 #include <string>
-#include <utility>
 
 #include "output/esc_poll.h"
+#include "output/output_text.h"
 #include "output/page_sequences.h"
-#include "output/printer_text.h"
 #include "output/report_channel.h"
-#include "platform/printer.h"
-#include "platform/replacing_file.h"
+#include "output/report_sink.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/status_line.h"
 #include "ui/kit.h"
@@ -16,15 +15,14 @@
 namespace tally {
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
+// A block is delivered when it holds this much: a 1000-record report is a
+// handful of writes, and Esc still stops it within a block.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 struct ReportOutput {
   bool open = false;
-  bool toPrinter = false;
-  PrintJob job;
-  // A report file is written beside its name and takes it over at the close,
-  // so an output cancelled half-way leaves the old file as it was.
-  ReplacingFile file;
+  ReportSink sink;
+  std::string pending;  // gathered, not yet delivered
 };
 
 ReportOutput& Output() {
@@ -32,16 +30,22 @@ ReportOutput& Output() {
   return output;
 }
 
-void Send(std::string_view bytes) {
+void Deliver() {
+  ReportOutput& out = Output();
+  if (!out.open || out.pending.empty()) return;
+  Attempt([&] { WriteReportSink(out.sink, out.pending); });
+  out.pending.clear();
+}
+
+void Gathered() {
+  if (Output().pending.size() >= kBlockBytes) Deliver();
+}
+
+void Send(std::string_view controls) {
   ReportOutput& out = Output();
   if (!out.open) return;
-  Attempt([&] {
-    if (out.toPrinter) {
-      out.job.write(PrinterText(bytes));
-    } else {
-      out.file.write(bytes);
-    }
-  });
+  out.pending.append(controls);
+  Gathered();
 }
 
 }  // namespace
@@ -49,6 +53,7 @@ void Send(std::string_view bytes) {
 void OpenReportOutput(const ReportChoice& choice) {
   AbandonReportOutput();
   SetIdleTimer(1);
+  ResetOutputEscPoll();
   // 47, not 48: the weekday starts at column 49.
   if (choice.printingNotice != nullptr) WriteStatusText(2, 47, choice.printingNotice);
   WriteStatusText(2, 47, "Printing.....  Press <Esc> to cancel.");
@@ -56,22 +61,17 @@ void OpenReportOutput(const ReportChoice& choice) {
   UpdateScreen();
 
   ReportOutput& out = Output();
-  out.toPrinter = choice.options.destination == 1;
-  out.open = Attempt([&] {
-    if (out.toPrinter) {
-      out.job.open("Tallyhold report");
-    } else {
-      out.file = ReplacingFile(ReportFileName(choice.options), choice.mode == OutputMode::Append);
-    }
-  });
+  out.pending.clear();
+  out.pending.reserve(kBlockBytes + kBlockBytes / 4);
+  out.open = Attempt([&] { OpenReportSink(out.sink, choice); });
 }
 
 void WriteReportLine(std::string_view text) {
-  std::string line(text);
-  for (char& c : line)
-    if (c == '\0') c = ' ';
-  line += kCrLf;
-  Send(line);
+  ReportOutput& out = Output();
+  if (!out.open) return;
+  AppendFieldText(out.pending, text);
+  out.pending += "\r\n";
+  Gathered();
 }
 
 void WriteFullPageEnd() { Send(kFullPageEnd); }
@@ -84,25 +84,26 @@ bool ReportEscPressed() {
   return true;
 }
 
+void FlushReportOutput() { Deliver(); }
+
 void CloseReportOutput() {
   ReportOutput& out = Output();
   if (!out.open) return;
-  WriteFullPageEnd();
-  const bool done = Attempt([&] {
-    if (out.toPrinter) {
-      out.job.finish();
-    } else {
-      out.file.commit();
-    }
-  });
-  if (!done) AbandonReportOutput();
+  try {
+    WriteFullPageEnd();
+    Deliver();
+    if (!Attempt([&] { FinishReportSink(out.sink); })) AbandonReportOutput();
+  } catch (...) {
+    AbandonReportOutput();  // Cancel in the handler, or the program ending
+    throw;
+  }
   out.open = false;
 }
 
 void AbandonReportOutput() noexcept {
   ReportOutput& out = Output();
-  out.job.cancel();
-  out.file.discard();
+  CancelReportSink(out.sink);
+  out.pending.clear();
   out.open = false;
 }
 

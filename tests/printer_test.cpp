@@ -170,6 +170,7 @@ TEST_F(Printer, ASpoolerLostMidJobGetsTheWholeReportAgainOnRetry) {
 TEST_F(Printer, CancelAtAFailedJobPrintsNothingAndResumesTheScreen) {
   TestSpooler& spooler = TestSpooler::Get();
   HeadlessPushKey(AltLetterKey('O'));
+  HeadlessPushDelay(500);  // typed once the handler asks
   HeadlessPushKey('c');
   EXPECT_THROW(RunReport(kVideo,
                          [](int) {

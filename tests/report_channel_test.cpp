@@ -10,6 +10,7 @@
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/executable.h"
 #include "platform/fault_injection.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
@@ -138,10 +139,54 @@ TEST_F(ReportChannel, CopiesAndTheSequencesArriveByteForByte) {
   }
 }
 
-TEST_F(ReportChannel, ZeroBytesGoOutAsBlanks) {
+TEST_F(ReportChannel, FieldTextGoesOutInUtf8WithEveryControlByteABlank) {
   ScriptFile("OUT");
-  EXPECT_TRUE(RunReport(kVideo, [](int) { WriteReportLine(std::string("A\0B", 3)); }));
-  EXPECT_EQ(install.dir().read("OUT.RPT"), "A B\r\n" + kFull);
+  // A zero byte, a form feed, CR, LF, ESC and a tab inside a field; e acute,
+  // a line and a block beside them.
+  EXPECT_TRUE(RunReport(kVideo, [](int) {
+    WriteReportLine(std::string("A\0B\f\r\n\x1B\tC \x82\xC4\xDB", 13));
+  }));
+  EXPECT_EQ(install.dir().read("OUT.RPT"), "A B     C \xC3\xA9\xE2\x94\x80\xE2\x96\x88\r\n" + kFull);
+}
+
+TEST_F(ReportChannel, TheProgramsOwnFilesAreNoNameForAnOutput) {
+  install.dir().write("INVENTRY.TLD", "items");
+  std::filesystem::create_symlink("INVENTRY.TLD", install.dir().path() / "link.rpt");
+  std::filesystem::create_symlink(install.executable(), install.dir().path() / "prog.rpt");
+  Shell().executablePath = install.executable();
+  for (const char* typed : {"INVENTRY.TLD", "videofle.tld", "./TALLY.API", "link.rpt",
+                            "TALLY.API", "TALLY.HLP", "TEMP.VID", "tempdone.dat", "TLUSER.DOC",
+                            "prog.rpt"}) {
+    HeadlessReset();
+    std::string status;
+    ScriptFile(typed);
+    HeadlessPushStep([&] { status = testing::TextAt(25, 2, 47); });
+    // The cursor is back on the name: another one is typed over it.
+    HeadlessPushKey(key::CtrlY);
+    HeadlessPushText("X");
+    HeadlessPushKey(AltLetterKey('O'));
+    EXPECT_TRUE(Run(kVideo)) << typed;
+    EXPECT_NE(status.find("Type another name."), std::string::npos) << typed << ": " << status;
+    EXPECT_EQ(install.dir().read("X.RPT"), OneCopy() + kFull) << typed;
+    DeleteFile("X.RPT");
+  }
+  EXPECT_EQ(install.dir().read("INVENTRY.TLD"), "items");
+  EXPECT_EQ(ReadTrailer(install.executable()), install.trailer());
+}
+
+TEST_F(ReportChannel, OnlyTheFilesOwnNameIsCutToDosLength) {
+  std::filesystem::create_directory(install.dir().path() / "sub");
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  for (const Case c : {Case{"sub/x", "sub/x.RPT"}, Case{"sub/ABCDEFGH", "sub/ABCDEFGH.RPT"},
+                       Case{"ABCDEFGHIJK", "ABCDEFGHIJK."}}) {
+    HeadlessReset();
+    ScriptFile(c.typed);
+    EXPECT_TRUE(Run(kVideo)) << c.typed;
+    EXPECT_EQ(install.dir().read(c.written), OneCopy() + kFull) << c.typed;
+  }
 }
 
 TEST_F(ReportChannel, AnExistingFileIsAppendedToReplacedOrKept) {
@@ -250,16 +295,16 @@ TEST_F(ReportChannel, TheStatusLineTellsWhatToDoAndHowToStop) {
   EXPECT_EQ(printing, "Printing.....  Press <Esc> to cancel.          ");
 }
 
-TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {
+TEST_F(ReportChannel, RetryWritesTheFailedBlockOnceContinueSkipsIt) {
   struct Case {
-    const char* operation;  // the first write (the header), or the rename at the close
+    const char* operation;  // a write of the text, part of one, or the rename at the close
     int code;
     char answer;
     std::string expected;
   };
-  const std::string lost = "record 1\r\nrecord 2\r\nrecord 3\r\n" + kGap + kShort + kFull;
   for (const Case& c : {Case{"write", code::DiskFull, 'r', OneCopy() + kFull},
-                        Case{"write", code::DeviceIoError, 'c', lost},
+                        Case{"short write", code::DiskFull, 'r', OneCopy() + kFull},
+                        Case{"write", code::DeviceIoError, 'c', ""},
                         Case{"rename", code::DiskNotReady, 'r', OneCopy() + kFull}}) {
     HeadlessReset();
     install.dir().write("OUT.RPT", "");
@@ -267,7 +312,11 @@ TEST_F(ReportChannel, RetryWritesTheFailedLineAgainContinueSkipsIt) {
     HeadlessPushKey('o');
     HeadlessPushDelay(500);  // typed once the handler asks, not during the polls
     HeadlessPushKey(c.answer);
-    InjectFault(c.operation, "OUT.RPT", c.code, 1);
+    if (std::string(c.operation) == "short write") {
+      InjectShortWrite("OUT.RPT", 21, c.code);  // the disk fills in the middle of a line
+    } else {
+      InjectFault(c.operation, "OUT.RPT", c.code, 1);
+    }
     EXPECT_TRUE(Run(kVideo));
     EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.operation << ' ' << c.code;
     EXPECT_EQ(HeadlessPending(), 0u);
@@ -278,6 +327,7 @@ TEST_F(ReportChannel, CancelAtAFailureLeavesTheOldFileAsItWas) {
   install.dir().write("OUT.RPT", "OLD\r\n");
   ScriptFile("OUT.RPT");
   HeadlessPushKey('o');
+  HeadlessPushDelay(500);
   HeadlessPushKey('c');  // Cancel in the disk-full dialog
   InjectFault("write", "OUT.RPT", code::DiskFull, 1);
   Shell().activeArea = area::ZevavOdor;

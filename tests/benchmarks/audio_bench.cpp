@@ -14,6 +14,7 @@
 #include "audio/audio_reports.h"
 #include "audio/song_list_copy.h"
 #include "output/report_channel.h"
+#include "tests/benchmarks/support/write_calls.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_field.h"
@@ -102,7 +103,9 @@ void BM_SongListReportToFile(benchmark::State& state) {
   testing::TempDir dir;
   Shell().audioSortKey = 1;
   FillLists();
+  std::uint64_t writes = 0;
   for (auto _ : state) {
+    const std::uint64_t before = testing::WriteCallsSoFar();
     ReportChoice c;
     c.options.copies = 1;
     c.options.destination = 2;
@@ -110,7 +113,10 @@ void BM_SongListReportToFile(benchmark::State& state) {
     OpenReportOutput(c);
     WriteAudioSongList(1);
     CloseReportOutput();
+    writes += testing::WriteCallsSoFar() - before;
   }
+  state.counters["write_calls"] =
+      benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_SongListReportToFile)->Unit(benchmark::kMillisecond);
 

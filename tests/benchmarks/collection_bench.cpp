@@ -14,6 +14,7 @@
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
+#include "tests/benchmarks/support/write_calls.h"
 #include "tests/support/temp_dir.h"
 #include "ui/kit.h"
 #include "video/video_choices.h"
@@ -108,11 +109,16 @@ void ToFile(benchmark::State& state, Layout&& layout) {
   choice.options.copies = 1;
   choice.options.destination = 2;
   std::memcpy(choice.options.fileName, "BENCH.RPT   ", 12);
+  std::uint64_t writes = 0;
   for (auto _ : state) {
+    const std::uint64_t before = testing::WriteCallsSoFar();
     OpenReportOutput(choice);
     layout();
     CloseReportOutput();
+    writes += testing::WriteCallsSoFar() - before;
   }
+  state.counters["write_calls"] =
+      benchmark::Counter(static_cast<double>(writes), benchmark::Counter::kAvgIterations);
 }
 
 void BM_LoadVideo200(benchmark::State& state) { LoadRepeatedly(state, FullVideoTable(), kFile); }

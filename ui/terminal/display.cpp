@@ -66,6 +66,8 @@ bool PollInput(InputEvent& out, int timeoutMs) {
   return false;
 }
 
+bool DisplayPollIsFree() { return Display().kind == DisplayKind::Headless; }
+
 std::uint64_t DisplayMilliseconds() {
   switch (Display().kind) {
     case DisplayKind::Headless:

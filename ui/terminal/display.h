@@ -18,6 +18,9 @@ void CloseDisplay();  // restores the terminal; safe to call twice
 void PresentFrame(const ScreenImage& frame, const CursorState& cursor);
 // Waits up to timeoutMs (0: no wait) for one input; false when none came.
 bool PollInput(InputEvent& out, int timeoutMs);
+// True when PollInput with no wait costs no system call (the headless
+// screen's queue); a terminal must be asked.
+bool DisplayPollIsFree();
 // Monotonic milliseconds (virtual on the headless screen).
 std::uint64_t DisplayMilliseconds();
 
