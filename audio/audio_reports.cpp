@@ -1,10 +1,7 @@
 // The layouts of AudioFile's printed report and lists.
 #include "audio/audio_reports.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "audio/album_order.h"
@@ -12,6 +9,7 @@
 #include "audio/audio_lists.h"
 #include "audio/song_items.h"
 #include "audio/song_rows.h"
+#include "collection/paged_report.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "output/report_channel.h"
@@ -23,9 +21,37 @@ namespace {
 
 // Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
 // without extension gets ".TLY".
-const ReportRules kTitleRules{"AUDIO", 98, ".LST", ".TLY", false, true, nullptr};
-const ReportRules kSongRules{"SONG", 98, ".LST", ".TLY", false, true, nullptr};
-const ReportRules kReportRules{"AUDIO", 98, ".RPT", ".TLY", false, true, nullptr};
+constexpr ReportRules AudioReportRules(const char* prefix, const char* extension) {
+  return {.namePrefix = prefix,
+          .lastNameNumber = 98,
+          .defaultExtension = extension,
+          .addedExtension = ".TLY",
+          .alwaysRebuildName = false,
+          .cancelExistingReturnsToForm = true,
+          .printingNotice = nullptr};
+}
+const ReportRules kTitleRules = AudioReportRules("AUDIO", ".LST");
+const ReportRules kSongRules = AudioReportRules("SONG", ".LST");
+const ReportRules kReportRules = AudioReportRules("AUDIO", ".RPT");
+
+constexpr int kListRuleWidth = 77;
+constexpr int kAlbumRuleWidth = 69;
+// The full report ends a page after an album once it holds more than this
+// many lines, and before a song line that would start past the next one.
+constexpr int kAlbumPageLines = 53;
+constexpr int kSongPageLines = 54;
+
+// The lists' group gaps are empty lines; the song list polls Esc after them.
+constexpr PageRules kTitleListPages{.pageLines = 57,
+                                    .pageEnd = PageEnd::Short,
+                                    .groupGap = GroupGap::EmptyLine,
+                                    .gapAfterPageEnd = false,
+                                    .escPoll = EscPoll::AfterEntry};
+constexpr PageRules kSongListPages{.pageLines = 57,
+                                   .pageEnd = PageEnd::Short,
+                                   .groupGap = GroupGap::EmptyLine,
+                                   .gapAfterPageEnd = false,
+                                   .escPoll = EscPoll::AfterPageEnd};
 
 std::string KeyName() { return ChoiceText(AudioSortKeys(), Shell().audioSortKey); }
 
@@ -38,21 +64,19 @@ std::string FullReportHeader(int page) {
   return Header(kReportMargin, "AudioFile Report Sorted by: " + KeyName() + "   Page", page, "   ");
 }
 
-// A list's page heading: title line, rules and column names; its line count.
-int WriteListHeading(std::string_view margin, const std::string& title, int page, const std::string& columns) {
+// A list's page heading: title line, rules and column names.
+std::vector<std::string> ListHeading(std::string_view margin, const std::string& title, int page,
+                                     const std::string& columns) {
   const std::string m(margin);
-  WriteReportLine(Header(margin, title + "   Page", page, "   "));
-  WriteReportLine(m + std::string(77, '='));
-  WriteReportLine(m + columns);
-  WriteReportLine(m + std::string(77, '-'));
-  return 4;
+  return {Header(margin, title + "   Page", page, "   "), m + std::string(kListRuleWidth, '='), m + columns,
+          m + std::string(kListRuleWidth, '-')};
 }
 
 }  // namespace
 
 void WriteAudioFullReport(int copies, bool withSongs) {
   const std::string margin(kReportMargin);
-  const std::string rule = margin + std::string(69, '-');
+  const std::string rule = margin + std::string(kAlbumRuleWidth, '-');
   for (int copy = 1; copy <= copies; ++copy) {
     int page = 1;
     int lines = 0;
@@ -89,7 +113,7 @@ void WriteAudioFullReport(int copies, bool withSongs) {
           }
           if (!pending.empty() && pending.size() + item.size() > kSongLineWidth) {
             flush();
-            if (lines > 54) {
+            if (lines > kSongPageLines) {
               WriteShortPageEnd();
               ++page;
               WriteReportLine("");
@@ -108,7 +132,7 @@ void WriteAudioFullReport(int copies, bool withSongs) {
         flush();
       }
       if (ReportEscPressed()) return;
-      if (lines > 53) {
+      if (lines > kAlbumPageLines) {
         WriteShortPageEnd();
         ++page;
         headerDue = true;
@@ -120,64 +144,41 @@ void WriteAudioFullReport(int copies, bool withSongs) {
 void WriteAudioTitleList(int copies) {
   const std::string margin = "  ";
   const int key = Shell().audioSortKey;
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1;
-    int lines = 0;
-    bool headerDue = true;
-    for (int i = 1; i <= AlbumCount(); ++i) {
-      if (headerDue) {
-        lines = WriteListHeading(margin, "AudioFile Title List   Sorted by: " + KeyName(), page,
-                                 "Title" + std::string(21, ' ') + "Artist" + std::string(20, ' ') + "Category    Format");
-        headerDue = false;
-      }
-      const AudioRecord& a = AlbumAt(i);
-      WriteReportLine(margin + StoredText(a.title, sizeof a.title, 25) + " " + StoredText(a.artist, sizeof a.artist, 25) +
-                      " " + ChoiceText(AudioCategories(), a.category) + " " +
-                      ChoiceText(AudioFormats(), a.format));
-      if (ReportEscPressed()) return;
-      if (++lines >= 57) {
-        WriteShortPageEnd();
-        ++page;
-        headerDue = true;
-      } else if (i < AlbumCount() && StartsNewGroup(a, AlbumAt(i + 1), key)) {
-        WriteReportLine("");
-        ++lines;
-      }
-    }
-  }
+  WritePages(
+      kTitleListPages, AlbumCount(), copies,
+      [&](int page) {
+        return ListHeading(margin, "AudioFile Title List   Sorted by: " + KeyName(), page,
+                           "Title" + std::string(21, ' ') + "Artist" + std::string(20, ' ') + "Category    Format");
+      },
+      [&](int i) {
+        const AudioRecord& a = AlbumAt(i);
+        return std::vector<std::string>{margin + StoredText(a.title, sizeof a.title, 25) + " " +
+                                        StoredText(a.artist, sizeof a.artist, 25) + " " +
+                                        ChoiceText(AudioCategories(), a.category) + " " +
+                                        ChoiceText(AudioFormats(), a.format)};
+      },
+      [&](int i) { return StartsNewGroup(AlbumAt(i), AlbumAt(i + 1), key); });
 }
 
 void WriteAudioSongList(int copies) {
   const std::string margin = "   ";
   const RecordTable rows = SongRowsByTitle();
-  const std::span<const SongRow> entries = StoredSlots<SongRow>(rows);
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1;
-    int lines = 0;
-    bool headerDue = true;
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-      if (headerDue) {
-        lines = WriteListHeading(margin, "AudioFile Song List   Sorted by: Title", page,
-                                 "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
-        headerDue = false;
-      }
-      const SongRow& entry = entries[e];
-      WriteReportLine(margin + StoredText(entry.songTitle, sizeof entry.songTitle) + " " +
-                      StoredText(entry.artist, sizeof entry.artist) + " " +
-                      StoredText(entry.title, sizeof entry.title));
-      if (++lines >= 57) {
-        WriteShortPageEnd();
-        ++page;
-        headerDue = true;
-      } else if (e + 1 < entries.size() &&
-                 static_cast<unsigned char>(entries[e + 1].songTitle[0]) >
-                     static_cast<unsigned char>(entry.songTitle[0])) {
-        WriteReportLine("");
-        ++lines;
-      }
-      if (ReportEscPressed()) return;
-    }
-  }
+  const auto row = [&](int i) -> const SongRow& { return SlotAs<SongRow>(rows, i); };
+  WritePages(
+      kSongListPages, rows.count, copies,
+      [&](int page) {
+        return ListHeading(margin, "AudioFile Song List   Sorted by: Title", page,
+                           "Song Title" + std::string(16, ' ') + "Artist" + std::string(20, ' ') + "Title");
+      },
+      [&](int i) {
+        const SongRow& r = row(i);
+        return std::vector<std::string>{margin + StoredText(r.songTitle, sizeof r.songTitle) + " " +
+                                        StoredText(r.artist, sizeof r.artist) + " " +
+                                        StoredText(r.title, sizeof r.title)};
+      },
+      [&](int i) {
+        return static_cast<unsigned char>(row(i + 1).songTitle[0]) > static_cast<unsigned char>(row(i).songTitle[0]);
+      });
 }
 
 void PrintAudioTitleList() {

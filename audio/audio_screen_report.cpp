@@ -15,6 +15,15 @@
 namespace tally {
 namespace {
 
+constexpr int kScreenRuleWidth = 70;
+// A song line starting below this row, or an album ending on it, waits for
+// the next screen.
+constexpr int kLastSongRow = 21;
+// Songs are joined on a line until one would end past this column.
+constexpr int kSongLineEnd = 75;
+// A printed page's lines: past them the next screen starts a new page.
+constexpr int kPageLines = 55;
+
 // The shared view's row, and where on it the next song goes.
 struct SongCursor {
   ScreenReportView view;
@@ -60,7 +69,7 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
       newPage = false;
     }
     const auto lines = AlbumReportLines(album, true);
-    Line(r, margin + std::string(70, '-'));
+    Line(r, margin + std::string(kScreenRuleWidth, '-'));
     for (int l = 1; l < 4; ++l) Line(r, margin + lines[static_cast<std::size_t>(l)]);
     pageLines += 4;
     if (withSongs) {
@@ -72,12 +81,12 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
           EndLine(r);
           side = song.side;
         }
-        if (r.view.row > 21) {
+        if (r.view.row > kLastSongRow) {
           pageLines += r.view.row;
           if (!NextScreen(r)) return false;
         }
         const std::string item = SongItem(song);
-        if (r.col + static_cast<int>(item.size()) > 75 || song.track == 1 || r.fresh || r.col == 1) {
+        if (r.col + static_cast<int>(item.size()) > kSongLineEnd || song.track == 1 || r.fresh || r.col == 1) {
           EndLine(r);
           Write(r, "    " + item);
         } else {
@@ -86,9 +95,9 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
       }
       EndLine(r);
     }
-    if (r.view.row >= 21 || pageLines > 55) {
+    if (r.view.row >= kLastSongRow || pageLines > kPageLines) {
       pageLines += r.view.row;
-      if (pageLines > 55) {
+      if (pageLines > kPageLines) {
         ++page;
         newPage = true;
       }

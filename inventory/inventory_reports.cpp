@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "collection/paged_report.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
 #include "fields/field_text.h"
@@ -14,7 +15,17 @@ namespace tally {
 namespace {
 
 constexpr int kReportRecordsPerPage = 11;
-constexpr int kListLastLine = 55;
+
+// The page end comes before the Esc poll that follows the record.
+constexpr PageRules kInventoryReportPages{.entriesPerPage = kReportRecordsPerPage,
+                                          .pageEnd = PageEnd::Full,
+                                          .escPoll = EscPoll::AfterPageEnd};
+// A group starts with its gap even directly after a page end.
+constexpr PageRules kInventoryListPages{.pageLines = 56,
+                                        .pageEnd = PageEnd::Short,
+                                        .groupGap = GroupGap::GapLine,
+                                        .gapAfterPageEnd = true,
+                                        .escPoll = EscPoll::AfterEntry};
 
 const InventoryRecord& Slot(const RecordTable& t, int n) { return SlotAs<InventoryRecord>(t, n); }
 
@@ -67,59 +78,25 @@ std::string InventoryListLine(const InventoryRecord& r) {
 }
 
 void WriteInventoryReport(const RecordTable& table, int copies, int key) {
-  int onPage = 0;  // once per output: a later copy goes on counting
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1;
-    bool heading = true;
-    for (int i = 1; i <= table.count; ++i) {
-      if (heading) {
-        WriteReportLine(ReportHeading(key, page));
-        WriteReportLine(kReportRule);
-        heading = false;
-      }
-      for (const std::string& line : InventoryReportRecordLines(Slot(table, i), false))
-        WriteReportLine(line);
-      if (++onPage == kReportRecordsPerPage) {
-        WriteFullPageEnd();
-        ++page;
-        onPage = 0;
-        heading = true;
-      }
-      if (ReportEscPressed()) return;
-    }
-  }
+  WritePages(
+      kInventoryReportPages, table.count, copies,
+      [&](int page) { return std::vector<std::string>{ReportHeading(key, page), kReportRule}; },
+      [&](int slot) { return InventoryReportRecordLines(Slot(table, slot), false); }, [](int) { return false; });
 }
 
 void WriteInventoryList(const RecordTable& table, int copies, int key) {
   const std::string m(3, ' ');
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1, lines = 0;
-    bool heading = true;
-    for (int i = 1; i <= table.count; ++i) {
-      if (heading) {
-        WriteReportLine(m + "Home Inventory List    Sorted by: " + KeyName(key) + "     Page" +
-                        NumberText(page) + "    " + ReportDateText() + "  " + ReportTimeText());
-        WriteReportLine(m + std::string(73, '='));
-        WriteReportLine(m + "Qty Item Description               Model           Cost   Location");
-        WriteReportLine(m + std::string(73, '-'));
-        lines = 4;
-        heading = false;
-      }
-      WriteReportLine(InventoryListLine(Slot(table, i)));
-      if (ReportEscPressed()) return;
-      if (++lines > kListLastLine) {
-        WriteShortPageEnd();
-        lines = 0;
-        ++page;
-        heading = true;
-      }
-      // A group starts even directly after a page end.
-      if (i < table.count && StartsNewGroup(key, Slot(table, i), Slot(table, i + 1))) {
-        WriteGroupGap();
-        ++lines;
-      }
-    }
-  }
+  WritePages(
+      kInventoryListPages, table.count, copies,
+      [&](int page) {
+        return std::vector<std::string>{
+            m + "Home Inventory List    Sorted by: " + KeyName(key) + "     Page" + NumberText(page) + "    " +
+                ReportDateText() + "  " + ReportTimeText(),
+            m + std::string(73, '='), m + "Qty Item Description               Model           Cost   Location",
+            m + std::string(73, '-')};
+      },
+      [&](int slot) { return std::vector<std::string>{InventoryListLine(Slot(table, slot))}; },
+      [&](int slot) { return StartsNewGroup(key, Slot(table, slot), Slot(table, slot + 1)); });
 }
 
 void ShowInventoryScreenReport(const RecordTable& table, int key) {

@@ -1,5 +1,6 @@
 #include "video/video_layouts.h"
 
+#include "collection/paged_report.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
 #include "fields/field_text.h"
@@ -13,7 +14,15 @@ namespace {
 #define VIDEO_TEXT(r, name) FieldText(&(r), TALLY_FIELD_REF(VideoRecord, name))
 
 constexpr int kReportRecordsPerPage = 8;
-constexpr int kListPageLines = 58;
+
+constexpr PageRules kVideoReportPages{.entriesPerPage = kReportRecordsPerPage,
+                                      .pageEnd = PageEnd::Full,
+                                      .escPoll = EscPoll::AfterEntry};
+constexpr PageRules kVideoListPages{.pageLines = 58,
+                                    .pageEnd = PageEnd::Short,
+                                    .groupGap = GroupGap::GapLine,
+                                    .gapAfterPageEnd = false,
+                                    .escPoll = EscPoll::AfterEntry};
 
 const std::string kReportMargin(5, ' ');
 const std::string kListMargin(3, ' ');
@@ -27,10 +36,6 @@ std::string SortKeyName(int key) { return Padded(ChoiceText(VideoSortKeys(), key
 
 const VideoRecord& RecordAt(const RecordTable& table, int slot) {
   return SlotAs<VideoRecord>(table, slot);
-}
-
-void WriteLines(const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) WriteReportLine(line);
 }
 
 }  // namespace
@@ -101,50 +106,16 @@ bool VideoListNewGroup(const VideoRecord& r, const VideoRecord& next, int sortKe
 }
 
 void WriteVideoReport(const RecordTable& table, int sortKey, int copies) {
-  int onPage = 0;  // once per report: a later copy fills the page the last one began
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1;
-    bool header = true;
-    for (int s = 1; s <= table.count; ++s) {
-      if (header) WriteLines(VideoReportHeader(sortKey, page, false));
-      header = false;
-      WriteLines(VideoReportRecordLines(RecordAt(table, s), false));
-      if (ReportEscPressed()) return;
-      if (++onPage == kReportRecordsPerPage) {
-        WriteFullPageEnd();
-        ++page;
-        onPage = 0;
-        header = true;
-      }
-    }
-  }
+  WritePages(
+      kVideoReportPages, table.count, copies, [&](int page) { return VideoReportHeader(sortKey, page, false); },
+      [&](int slot) { return VideoReportRecordLines(RecordAt(table, slot), false); }, [](int) { return false; });
 }
 
 void WriteVideoList(const RecordTable& table, int sortKey, int copies) {
-  for (int copy = 1; copy <= copies; ++copy) {
-    int page = 1;
-    int lines = 0;
-    bool header = true;
-    for (int s = 1; s <= table.count; ++s) {
-      if (header) {
-        WriteLines(VideoListHeader(sortKey, page));
-        lines = 4;
-        header = false;
-      }
-      WriteReportLine(VideoListLine(RecordAt(table, s)));
-      if (ReportEscPressed()) return;
-      if (++lines >= kListPageLines) {
-        WriteShortPageEnd();
-        ++page;
-        header = true;
-        continue;
-      }
-      if (s < table.count && VideoListNewGroup(RecordAt(table, s), RecordAt(table, s + 1), sortKey)) {
-        WriteGroupGap();
-        ++lines;
-      }
-    }
-  }
+  WritePages(
+      kVideoListPages, table.count, copies, [&](int page) { return VideoListHeader(sortKey, page); },
+      [&](int slot) { return std::vector<std::string>{VideoListLine(RecordAt(table, slot))}; },
+      [&](int slot) { return VideoListNewGroup(RecordAt(table, slot), RecordAt(table, slot + 1), sortKey); });
 }
 
 void ShowVideoReportOnScreen(const RecordTable& table, int sortKey) {
