@@ -55,6 +55,9 @@ bool CheckPrinter();
 // and returns to the collection's screen (whose resume point calls
 // AbandonReportOutput when it did not use RunReport).
 void OpenReportOutput(const ReportChoice& choice);
+// The command line's output: the text a report file would get, gathered
+// into `text` until the close, with no screen, no Esc poll and no dialog.
+void OpenReportCapture(std::string& text);
 // One line and its CR LF; zero and other control bytes go out as blanks.
 void WriteReportLine(std::string_view text);
 void WriteFullPageEnd();   // FF, 14 blanks, CR, CR LF

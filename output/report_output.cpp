@@ -66,6 +66,15 @@ void OpenReportOutput(const ReportChoice& choice) {
   out.open = Attempt([&] { OpenReportSink(out.sink, choice); });
 }
 
+void OpenReportCapture(std::string& text) {
+  AbandonReportOutput();
+  ReportOutput& out = Output();
+  out.pending.clear();
+  out.sink.kind = ReportSinkKind::Text;
+  out.sink.text = &text;
+  out.open = true;
+}
+
 void WriteReportLine(std::string_view text) {
   ReportOutput& out = Output();
   if (!out.open) return;
@@ -79,7 +88,8 @@ void WriteShortPageEnd() { Send(kShortPageEnd); }
 void WriteGroupGap() { Send(kGroupGap); }
 
 bool ReportEscPressed() {
-  if (!OutputEscPressed()) return false;
+  // The command line has no keyboard to ask.
+  if (Output().sink.kind == ReportSinkKind::Text || !OutputEscPressed()) return false;
   CloseReportOutput();
   return true;
 }

@@ -11,6 +11,8 @@ void OpenReportSink(ReportSink& sink, const ReportChoice& choice) {
     case ReportSinkKind::File:
       sink.file = ReplacingFile(ChosenFileName(choice), choice.mode == OutputMode::Append);
       return;
+    case ReportSinkKind::Text:
+      return;
   }
 }
 
@@ -21,6 +23,9 @@ void WriteReportSink(ReportSink& sink, std::string_view utf8) {
       return;
     case ReportSinkKind::File:
       sink.file.write(utf8);
+      return;
+    case ReportSinkKind::Text:
+      sink.text->append(utf8);
       return;
   }
 }
@@ -33,12 +38,15 @@ void FinishReportSink(ReportSink& sink) {
     case ReportSinkKind::File:
       sink.file.commit();
       return;
+    case ReportSinkKind::Text:
+      return;
   }
 }
 
 void CancelReportSink(ReportSink& sink) noexcept {
   sink.job.cancel();
   sink.file.discard();
+  sink.text = nullptr;
 }
 
 }  // namespace tally

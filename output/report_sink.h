@@ -4,6 +4,7 @@
 // a sink UTF-8 text in large blocks, the line and page controls in place;
 // the sink only delivers them. Another destination is another kind here
 // with its four steps.
+#include <string>
 #include <string_view>
 
 #include "output/report_channel.h"
@@ -12,12 +13,14 @@
 
 namespace tally {
 
-enum class ReportSinkKind { Printer, File };
+// Text: the command line's output, gathered in memory for its caller.
+enum class ReportSinkKind { Printer, File, Text };
 
 struct ReportSink {
   ReportSinkKind kind = ReportSinkKind::File;
   PrintJob job;
   ReplacingFile file;
+  std::string* text = nullptr;
 };
 
 // Each step throws Failure for the error handler. A write that fails has

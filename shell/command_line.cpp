@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include "shell/csv_transfer.h"
+#include "shell/report_command.h"
 #include "shell/summary_command.h"
 
 #ifndef TALLY_VERSION
@@ -15,6 +16,7 @@ constexpr const char* kUsage =
     "       tally --export video|audio|songs|inventory [FILE]\n"
     "       tally --import video|audio|songs|inventory FILE\n"
     "       tally --summary inventory|video|audio [FILE]\n"
+    "       tally --report video|audio|songs|inventory [--list] [--sort KEY] [FILE]\n"
     "       tally --help | --version\n"
     "\n"
     "Tallyhold keeps a video collection, audio albums with their songs and a\n"
@@ -27,6 +29,9 @@ constexpr const char* kUsage =
     "  --summary  the inventory's items, quantities and cost for each location,\n"
     "             or a collection's counts by category, format and rating, as\n"
     "             text to FILE or standard output, or as a PDF for FILE.pdf\n"
+    "  --report   the report (--list: the list) a collection writes to a file, in\n"
+    "             the order of its saved sort key or of KEY (a name its sort\n"
+    "             dialog shows), to FILE or standard output, or a PDF for FILE.pdf\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
     "\n"
@@ -59,6 +64,7 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   if (first == "--export") return RunCsvExport(args, out, err);
   if (first == "--import") return RunCsvImport(args, out, err);
   if (first == "--summary") return RunSummaryCommand(args, out, err);
+  if (first == "--report") return RunReportCommand(args, out, err);
   return std::nullopt;
 }
 

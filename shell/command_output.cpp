@@ -5,8 +5,11 @@
 
 #include <cstring>
 
+#include "platform/executable.h"
 #include "platform/failure.h"
+#include "platform/program_files.h"
 #include "platform/replacing_file.h"
+#include "shell/services/shell_state.h"
 
 namespace tally {
 
@@ -23,9 +26,15 @@ bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view
     err << "tally: the output could not be written to standard output\n";
     return false;
   }
+  // "./" keeps a name such as "A:X" the user's own file, not a drive.
+  const std::string path = (*file)[0] == '/' ? *file : "./" + *file;
   try {
-    // "./" keeps a name such as "A:X" the user's own file, not a drive.
-    ReplacingFile f((*file)[0] == '/' ? *file : "./" + *file, false);
+    const std::string program = Shell().executablePath.empty() ? ExecutablePath() : Shell().executablePath;
+    if (const std::string reason = OwnFileReason(path, program); !reason.empty()) {
+      err << "tally: " << *file << ": " << reason.substr(0, reason.find(". ") + 1) << " Nothing was written.\n";
+      return false;
+    }
+    ReplacingFile f(path, false);
     f.write(bytes);
     f.commit();
   } catch (const Failure& failure) {
