@@ -15,7 +15,7 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
 #include "ui/terminal/headless_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/resources/screen_library.h"
 #include "ui/windows/window_internals.h"

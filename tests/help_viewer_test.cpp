@@ -12,7 +12,7 @@
 #include "ui/events/event_internals.h"
 #include "ui/events/events.h"
 #include "ui/terminal/headless_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/menus/menu_slots.h"
 #include "ui/menus/menus.h"

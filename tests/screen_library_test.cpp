@@ -155,10 +155,8 @@ class ScreenLoading : public testing::HeadlessKit {
   }
 };
 
-TEST_F(ScreenLoading, MissingFileReturnsZeroWithCode53AndMakesNoWindow) {
-  SetKitErrorCode(0);
+TEST_F(ScreenLoading, AMissingFileReturnsZeroAndMakesNoWindow) {
   EXPECT_EQ(LoadScreen(1, control), 0);
-  EXPECT_EQ(KitErrorCode(), 53);
   EXPECT_EQ(LoadScreenHidden(1, control), 0);
   EXPECT_EQ(NextFreeWindow(), 1);
 }
@@ -313,9 +311,7 @@ TEST_F(ScreenLoading, SeparateFileModeReadsOneRecordFromTheStartAfterThePath) {
   const Window& w = WindowAt(LastLoadedScreenWindow());
   EXPECT_EQ(w.title, "seven");
   EXPECT_EQ(ImageText(w, 3, 1, 2), "r3");
-  SetKitErrorCode(0);
   EXPECT_EQ(LoadScreenHidden(8, control), 0);
-  EXPECT_EQ(KitErrorCode(), 53);
 }
 
 TEST_F(ScreenLoading, ShortPlanesLeaveTheRestBlank) {

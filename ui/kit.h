@@ -8,12 +8,11 @@
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
 #include "ui/resources/help_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/terminal/kit_fatal.h"
 #include "ui/menus/menus.h"
 #include "ui/windows/mouse_regions.h"
-#include "ui/resources/resource_file.h"
 #include "ui/resources/screen_library.h"
 #include "ui/windows/windows.h"
 

@@ -2,7 +2,6 @@
 
 #include "shell/services/shell_state.h"
 #include "ui/forms/form_engine.h"
-#include "ui/resources/resource_file.h"
 #include "ui/resources/screen_library.h"
 
 namespace tally {

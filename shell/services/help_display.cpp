@@ -2,7 +2,7 @@
 
 #include "shell/services/shell_state.h"
 #include "ui/resources/help_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 
 namespace tally {
 

@@ -7,7 +7,7 @@
 #include "ui/events/event_internals.h"
 #include "ui/events/events.h"
 #include "ui/terminal/headless_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/resources/screen_library.h"
 #include "ui/windows/window_internals.h"

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ui/kit.h"
+#include "ui/menus/menu_slots.h"
 #include "video/video_record.h"
 
 namespace {
@@ -92,7 +93,7 @@ int main() {
   SetFormBuffer(window, &demo.record, sizeof demo.record);
   if (LoadForm("TALLY.API", 11, window) == 0) {
     CloseDisplay();
-    std::printf("forms demo: form 11 not loaded (code %d)\n", KitErrorCode());
+    std::printf("forms demo: form 11 not loaded\n");
     return 2;
   }
   GoToField(1);

@@ -5,7 +5,7 @@
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
 #include "ui/resources/help_screen.h"
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 
 namespace tally {
 

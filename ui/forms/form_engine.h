@@ -15,6 +15,11 @@ inline constexpr int kMaxFormObjects = 100;  // in all windows together
 inline constexpr int kMaskCount = 32;
 
 void InitForms();
+// The objects of form `entry` of a resource file (TALLY.API) into the
+// window, its old objects freed. 0 when the file is missing; 1 otherwise,
+// the old objects kept when the entry is not found, and as many objects as
+// are whole when it is cut short.
+int LoadForm(const std::string& fileName, int entry, int window);
 // Binds a window's form to the program's record; size bounds every object.
 void SetFormBuffer(int window, void* buffer, std::size_t size);
 // Mask table entries 11..32 (11..17 built in; the program sets 18 and 21).

@@ -2,8 +2,9 @@
 #include <vector>
 
 #include "platform/dos_files.h"
-#include "platform/failure.h"
 #include "platform/resource_files.h"
+#include "ui/menus/menu_slots.h"
+#include "ui/menus/menus.h"
 #include "ui/resources/resource_file.h"
 
 namespace tally {
@@ -51,23 +52,13 @@ bool ReadMenuBlock(ByteReader& in, Menu& out) {
 
 int LoadMenu(const std::string& fileName, int entry, int which) {
   const std::string path = ResourcePath(fileName);
-  if (!FileExists(path)) {
-    SetKitErrorCode(code::FileNotFound);
-    return 0;
-  }
-  if (which < -2 || which > kMenuSlots) {
-    SetKitErrorCode(code::IllegalFunctionCall);
-    return 1;
-  }
+  if (!FileExists(path)) return 0;
+  if (which < -2 || which > kMenuSlots) return 1;
   const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
   const std::int64_t start = LookUpEntry(bytes, WhichKind(which), entry);
-  if (start < 0) {
-    SetKitErrorCode(code::BadRecordNumber);
-    return 1;
-  }
+  if (start < 0) return 1;
   ByteReader in{bytes};
   in.seek(static_cast<std::uint64_t>(start));
-  bool whole = true;
   if (which == -2) {
     in.u16();  // read and discarded
   } else if (which == -1) {
@@ -81,10 +72,7 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
       int loaded = 0;
       for (int m = 1; m <= menus; ++m) {
         Menu menu;
-        if (!ReadMenuBlock(in, menu)) {
-          whole = false;
-          break;  // keep the menus that were whole
-        }
+        if (!ReadMenuBlock(in, menu)) break;  // keep the menus that were whole
         MenuSlot(m) = std::move(menu);
         loaded = m;
       }
@@ -92,10 +80,8 @@ int LoadMenu(const std::string& fileName, int entry, int which) {
     }
   } else {
     Menu menu;
-    whole = ReadMenuBlock(in, menu);
-    if (whole) MenuSlot(which) = std::move(menu);
+    if (ReadMenuBlock(in, menu)) MenuSlot(which) = std::move(menu);
   }
-  if (!whole || !in.ok()) SetKitErrorCode(code::InputPastEnd);
   return 1;
 }
 

@@ -29,6 +29,14 @@ struct Menu {
   MenuItem items[kMenuItems + 1];  // 0 is the title on the bar
 };
 
+// A menu bar set (which 0: slots 1..n), a single menu into slot `which`
+// (1..15) or the colour set (which -1) from entry `entry` of a resource file
+// (TALLY.API). 0 when the file is missing; 1 otherwise: nothing changes
+// when the entry is not found, and of a damaged entry only the menus that
+// are whole are taken.
+int LoadMenu(const std::string& fileName, int entry, int which);
+int LoadMenuColours(const std::string& fileName, int entry);
+
 void ResetMenus();           // everything empty, bar off (start-up and tests)
 void ClearMenus(int which);  // 0 the bar, 1 and 2 as the program uses them, else that slot
 void DisableMenuBar();

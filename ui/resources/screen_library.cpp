@@ -8,7 +8,6 @@
 #include "platform/resource_files.h"
 #include "ui/resources/byte_reader.h"
 #include "ui/terminal/kit_fatal.h"
-#include "ui/resources/resource_file.h"
 #include "ui/windows/window_internals.h"
 
 namespace tally {
@@ -39,17 +38,11 @@ std::string FieldText(const char* field, std::size_t width) {
 
 int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
   const std::string name = ResourcePath(ScreenFileName(screen, control));
-  if (!FileExists(name)) {
-    SetKitErrorCode(code::FileNotFound);
-    return 0;
-  }
+  if (!FileExists(name)) return 0;
   ScreenLibrary().lastWindow = 0;
   const std::vector<std::uint8_t> bytes = ReadWholeFile(name);
   ScreenRecord record;
-  if (!ParseScreen(bytes, screen, control.separateFiles == 0, record)) {
-    SetKitErrorCode(code::BadRecordNumber);
-    return 1;
-  }
+  if (!ParseScreen(bytes, screen, control.separateFiles == 0, record)) return 1;
   const ScreenHead& head = record.head;
   const int previous = CurrentWindow();
   const int handle = NextFreeWindow();

@@ -1,5 +1,5 @@
 // The help viewer: scrolls a help page shown as a window until it is closed.
-#include "ui/resources/help_viewer.h"
+#include "ui/dialogs/help_viewer.h"
 
 #include <algorithm>
 #include <string>
