@@ -266,7 +266,7 @@ TEST_F(EventsTest, ALostReleaseDoesNotSwallowTheNextClick) {
 TEST_F(EventsTest, ScrollBarClicksReportWindowScrollEvents) {
   CreateWindow(1, 60, 80, 0x70, 1, 0, 0, 8272);
   ShowWindow(1, 1, 1, 24, 80);
-  ScrollWindowTo(1, 10, 1);
+  WindowAt(1).viewRow = 9;
   Present();
   int thumb = 0;
   for (int r = 3; r <= 22; ++r)

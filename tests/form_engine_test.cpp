@@ -19,6 +19,7 @@
 #include "ui/events/events.h"
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
+#include "ui/forms/form_state.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
 #include "ui/terminal/kit_fatal.h"
@@ -68,6 +69,13 @@ FormObject Captioned(int type, int row, int col, const std::string& caption, cha
 
 class FormKit : public testing::HeadlessKit {
  protected:
+  // The items of a list (1..5), as a caller of the kit would hand them over.
+  static void FillList(int list, const std::vector<std::string>& items) {
+    ListState& l = FormEngine().lists[static_cast<std::size_t>(list)];
+    l.items = items;
+    l.selection = items.empty() ? 0 : 1;
+    DrawListBoxesOf(list);
+  }
   static constexpr int kWin = 1;
   static constexpr std::size_t kBound = 64;
   std::array<std::uint8_t, 96> record{};  // bytes past kBound are guards
@@ -359,7 +367,6 @@ TEST_F(FormKit, RadioGroupsMoveAndSelectWithinTheGroup) {
   }
   EXPECT_EQ(Cells(2, 1, 7), "(\x07) PG ");
   EXPECT_EQ(Cells(2, 20, 3), "( )");
-  EXPECT_EQ(FormObjectOrdinal(kWin, 4), 3);
 }
 
 TEST_F(FormKit, HotLettersWithAndWithoutAlt) {
@@ -401,7 +408,6 @@ TEST_F(FormKit, InsertModeShiftsAndShowsAnUnderlineCursor) {
   EXPECT_TRUE(Win().cursorVisible);
   EXPECT_FALSE(Win().cursorUnderline);
   EXPECT_EQ(Key(key::Ins), kNotTaken);  // the program still sees Ins
-  EXPECT_TRUE(FormInsertState());
   EXPECT_TRUE(Win().cursorUnderline);
   Key(key::Right);
   Type("XY");
@@ -591,7 +597,7 @@ TEST_F(FormKit, EveryObjectTypeIsDrawnItsOwnWay) {
   list.listTop = 1;
   Add(list);                                                         // 8
   Add(Base(objtype::UserArea, 16, 1, 2));                            // 9
-  SetListItems(2, {"Alpha", "Beta", "Gamma"});
+  FillList(2, {"Alpha", "Beta", "Gamma"});
   DrawForm();
   struct Expect {
     int row, col;
@@ -702,7 +708,8 @@ TEST_F(FormKit, UserAreasReportEveryKeyButTheWayOutAndTheHotLetters) {
     EXPECT_EQ(Get<std::int16_t>(10), c.buttons) << c.key;
   }
   EXPECT_EQ(Bytes(0, 4), std::string(4, '\0')) << "nothing was typed into the field";
-  EXPECT_FALSE(FormInsertState()) << "Ins on the area is the program's, not the insert state";
+  GoToField(2);
+  EXPECT_FALSE(Win().cursorUnderline) << "Ins on the area is the program's, not the insert state";
   // Event 1 carries the key's code.
   GoToField(1);
   HeadlessPushKey(key::Down);
@@ -840,7 +847,7 @@ TEST_F(FormKit, ListBoxesMoveWithKeysAndClicks) {
       {key::PgUp, event::ListMoved, 5, 5}, {key::Home, event::ListMoved, 1, 1},
       {key::Up, 0, 1, 1},
   };
-  SetListItems(1, items);
+  FillList(1, items);
   GoToField(1);
   for (const Step& s : steps) {
     EXPECT_EQ(Key(s.key), s.event) << s.key;
@@ -959,8 +966,14 @@ TEST_F(FormKit, GroupOrdinalsCountEachGroupInIdOrder) {
   list.group = 1;
   Add(list);
   Add(Captioned(objtype::RadioButton, 2, 1, "R", ' ', 1, 0));
-  const int expected[] = {1, 2, 1, 3, 0, 2, 0, 4};
-  for (int id = 1; id <= 8; ++id) EXPECT_EQ(FormObjectOrdinal(kWin, id), expected[id - 1]) << id;
+  // Choosing a radio button stores its number in the group; one without a
+  // group stands alone as 1, and the list box has none.
+  const int expected[] = {1, 2, 1, 3, 1, 2, 0, 4};
+  for (int id = 1; id <= 8; ++id) {
+    Put<std::int16_t>(0, 0);
+    PressObject(id, 1);
+    EXPECT_EQ(Get<std::int16_t>(0), expected[id - 1]) << id;
+  }
 }
 
 TEST_F(FormKit, ObjectTableLimitsAreFatal) {

@@ -24,6 +24,13 @@ using testing::TextAt;
 
 class WindowManagerTest : public testing::HeadlessKit {};
 
+// Shows a window's image from its row `row` on (1-based), no further than
+// its last rows fill the view.
+void ViewFrom(int handle, int row) {
+  Window& w = WindowAt(handle);
+  w.viewRow = std::clamp(row - 1, 0, std::max(0, w.imageRows - ViewRows(w)));
+}
+
 std::string FatalOf(void (*fn)()) {
   try {
     fn();
@@ -277,7 +284,6 @@ TEST_F(WindowManagerTest, MonoMappingLeavesOnlyFourLooks) {
   CreateWindow(1, 5, 20, 0x4F, 1, 2, 0, 0);
   ShowWindow(1, 3, 3, 5, 20);
   SetMonoMapping(1);
-  EXPECT_TRUE(MonoMapping());
   Present();
   EXPECT_EQ(AttrAt(1, 1), 0x0F);
   EXPECT_EQ(AttrAt(4, 4), 0x70);
@@ -338,8 +344,6 @@ TEST_F(WindowManagerTest, OddSizesAndPositionsStayInBounds) {
     SetWindowTitle(1, 2, "title");
     PrintAt(1, 1, 0x1F, "text");
     ShowWindow(1, c.row, c.col, c.height, c.width);
-    ScrollWindowTo(1, -2147483647 - 1, 2147483647);
-    ScrollWindowTo(1, 2147483647, -2147483647 - 1);
     SetWindowCursor(1, -2147483647 - 1, 2147483647, true, false);
     SetWindowOverlay(1, 2147483647);
     PrintOverlayAt(1, 1, 1, 0x1F, "overlay");
@@ -382,38 +386,6 @@ TEST_F(WindowManagerTest, PrintCenteredAndPrintAtDefault) {
   EXPECT_EQ(AttrAt(3, 2), 0x1F);
 }
 
-TEST(NumberPictureTest, FormatsLikeThePicture) {
-  struct Case {
-    const char* picture;
-    double value;
-    const char* text;
-  };
-  const std::vector<Case> cases = {
-      {"###", 7, "  7"},           {"###", 123, "123"},          {"###", 0, "  0"},
-      {"###", 1234, "%1234"},      {"###", -12, "-12"},          {"###", -123, "%-123"},
-      {"##.##", 3.14159, " 3.14"}, {"##.##", 0, " 0.00"},        {"##.##", 2.5, " 2.50"},
-      {"##.##", 99.999, "%100.00"}, {"##.##", -1.5, "-1.50"},    {"$$####", 12, "   $12"},
-      {"$$####", 12345, "$12345"}, {"$$####", 123456, "%$123456"}, {"$$####", 0, "    $0"},
-      {"$$###.##", 9.5, "   $9.50"}, {"#,###", 1234, "1,234"},  {"##,###.##", 1234.5, " 1,234.50"},
-      {"###", 2.5, "  3"},         {"###", 0.4, "  0"},          {".##", 0.25, ".25"},
-      {"Total: ###", 42, "Total:  42"}, {"###", -0.2, "  0"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FormatNumberPicture(c.picture, c.value), c.text) << c.picture << " " << c.value;
-}
-
-TEST_F(WindowManagerTest, PrintNumberAtWritesThePicture) {
-  CreateWindow(1, 4, 20, 0x1F, 1, 0, 0, 0);
-  PrintNumberAt(1, 2, 0x1E, "$$####", 250);
-  PrintNumberAt(2, 17, 0x1E, "###", 12);
-  ShowWindow(1, 1, 1, 4, 20);
-  Present();
-  EXPECT_EQ(TextAt(2, 3, 6), "  $250");
-  EXPECT_EQ(TextAt(3, 18, 2), " 1");  // clipped at the image edge
-  EXPECT_EQ(CharAt(3, 20), 179);
-  EXPECT_EQ(AttrAt(2, 5), 0x1E);
-}
-
 TEST_F(WindowManagerTest, BadHandlesStopWithTheirMessage) {
   struct Case {
     void (*call)();
@@ -429,7 +401,6 @@ TEST_F(WindowManagerTest, BadHandlesStopWithTheirMessage) {
       {[] { CreateWindow(21, 5, 5, 7, 1, 0, 0, 0); }, "Window 21 not open"},
       {[] { PrintAt(1, 1, 7, "x"); }, "Window 0 not open"},
       {[] { ClearWindow(100000); }, "Window 100000 not open"},
-      {[] { ScrollWindowTo(5, 1, 1); }, "Window 5 not open"},
       {[] { SetWindowTitle(9, 1, "x"); }, "Window 9 not open"},
       {[] { InitWindowManager(-1); }, "Not enough memory for the window kit"},
   };
@@ -494,19 +465,18 @@ TEST_F(WindowManagerTest, ViewOffsetShowsPartOfALargerImage) {
   ShowWindow(1, 3, 5, 10, 60);
   Present();
   EXPECT_EQ(TextAt(4, 6, 7), "line 1 ");
-  ScrollWindowTo(1, 5, 1);
+  ViewFrom(1, 5);
   Present();
   EXPECT_EQ(TextAt(4, 6, 7), "line 5 ");
   EXPECT_EQ(TextAt(11, 6, 7), "line 12");
-  ScrollWindowTo(1, 1000, 1000);  // clamped to the last rows and columns
+  ViewFrom(1, 1000);  // no further than the last rows
   EXPECT_EQ(WindowAt(1).viewRow, 32);
-  EXPECT_EQ(WindowAt(1).viewCol, 0);
   Present();
   EXPECT_EQ(TextAt(11, 6, 7), "line 40");
-  ScrollWindowTo(1, -5, -5);
+  ViewFrom(1, -5);
   EXPECT_EQ(WindowAt(1).viewRow, 0);
   int r = 0, c = 0;
-  ScrollWindowTo(1, 5, 1);
+  ViewFrom(1, 5);
   ASSERT_TRUE(InsideToScreen(WindowAt(1), 6, 3, r, c));
   EXPECT_EQ(r, 5);
   EXPECT_EQ(c, 8);
@@ -533,7 +503,7 @@ TEST_F(WindowManagerTest, OverlayRowsStayWhileTheViewScrolls) {
   EXPECT_EQ(TextAt(9, 2, 5), "row 8");
   EXPECT_EQ(CharAt(10, 2), 196);
   EXPECT_EQ(TextAt(11, 2, 6), "< Ok >");
-  ScrollWindowTo(1, 100, 1);
+  ViewFrom(1, 100);
   EXPECT_EQ(WindowAt(1).viewRow, 20);
   Present();
   EXPECT_EQ(TextAt(9, 2, 6), "row 28");
@@ -557,7 +527,7 @@ TEST_F(WindowManagerTest, ScrollBarShowsArrowsTrackAndThumb) {
   ShowWindow(1, 1, 1, 12, 40);
   Present();
   EXPECT_EQ(CharAt(3, 40), 178);
-  ScrollWindowTo(1, 1000, 1);
+  ViewFrom(1, 1000);
   Present();
   EXPECT_EQ(CharAt(10, 40), 178);
   EXPECT_EQ(CharAt(3, 40), 176);
@@ -604,7 +574,7 @@ TEST_F(WindowManagerTest, MouseRegionsFollowTheViewUnlessFixed) {
   AddFixedMouseRegion(1, 8, 1, 1, 6, region::HelpOk, 2);
   ASSERT_NE(FindMouseRegion(6, 3), nullptr);
   EXPECT_EQ(FindMouseRegion(6, 3)->id, 1);
-  ScrollWindowTo(1, 3, 1);
+  ViewFrom(1, 3);
   ASSERT_NE(FindMouseRegion(4, 3), nullptr);
   EXPECT_EQ(FindMouseRegion(4, 3)->id, 1);
   EXPECT_EQ(FindMouseRegion(6, 3), nullptr);

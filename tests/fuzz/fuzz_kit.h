@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <unistd.h>
 
@@ -16,13 +19,31 @@
 
 namespace tally::fuzz {
 
+// The paths among the fuzzer's arguments made absolute: corpus folders and
+// input files, and the values of the options that name files.
+inline void ResolvePaths(int* argc, char*** argv) {
+  static std::vector<std::string> resolved;
+  static std::vector<char*> args;
+  constexpr std::string_view kPathOptions[] = {"-artifact_prefix=", "-exact_artifact_path=", "-dict="};
+  resolved.clear();
+  for (int i = 0; i < *argc; ++i) {
+    std::string arg = (*argv)[i];
+    if (i > 0 && !arg.empty() && arg[0] != '-') arg = std::filesystem::absolute(arg).string();
+    for (const std::string_view option : kPathOptions)
+      if (arg.starts_with(option) && arg.size() > option.size())
+        arg = std::string(option) + std::filesystem::absolute(arg.substr(option.size())).string();
+    resolved.push_back(arg);
+  }
+  args.clear();
+  for (std::string& arg : resolved) args.push_back(arg.data());
+  args.push_back(nullptr);
+  *argv = args.data();
+}
+
 // The directory is removed at exit with the files the targets wrote there.
 inline void EnterScratchDirectory() {
   static char directory[] = "/tmp/tally-fuzz-XXXXXX";
-  static bool entered = false;
-  if (entered) return;
   if (mkdtemp(directory) == nullptr || chdir(directory) != 0) std::abort();
-  entered = true;
   std::atexit([] {
     for (const char* name : {"TALLY.API", "TALLY.HLP", "5.TLK"})
       std::remove((std::string(directory) + "/" + name).c_str());
@@ -30,8 +51,15 @@ inline void EnterScratchDirectory() {
   });
 }
 
-inline void StartKit() {
+// Before the first input: the arguments' paths still lead where they were
+// given once the fuzzer works in its own directory.
+inline int Initialize(int* argc, char*** argv) {
+  ResolvePaths(argc, argv);
   EnterScratchDirectory();
+  return 0;
+}
+
+inline void StartKit() {
   OpenDisplay(DisplayKind::Headless);
   ResetKit();
   HeadlessReset();

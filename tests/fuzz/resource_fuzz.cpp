@@ -27,6 +27,8 @@ void Guarded(F&& load) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return tally::fuzz::Initialize(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tally;
   fuzz::StartKit();

@@ -39,6 +39,8 @@ void ScriptKeys(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) { return tally::fuzz::Initialize(argc, argv); }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tally;
   fuzz::StartKit();

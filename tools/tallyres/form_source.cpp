@@ -45,12 +45,12 @@ struct Rect {
 // The cells an object covers inside its window.
 Rect CellsOf(const FormObject& o) {
   switch (o.objectType) {
-    case objtype::FramedButton: return {o.row, o.col, 3, o.width};
-    case objtype::ShadowedButton: return {o.row, o.col, 2, o.width + 1};
+    case objtype::FramedButton: return {.row = o.row, .col = o.col, .rows = 3, .cols = o.width};
+    case objtype::ShadowedButton: return {.row = o.row, .col = o.col, .rows = 2, .cols = o.width + 1};
     case objtype::UserArea:
-    case objtype::ListBox: return {o.row, o.col, o.width, o.decimals};
-    case objtype::VScrollBar: return {o.row, o.col, o.width, 1};
-    default: return {o.row, o.col, 1, o.width};
+    case objtype::ListBox: return {.row = o.row, .col = o.col, .rows = o.width, .cols = o.decimals};
+    case objtype::VScrollBar: return {.row = o.row, .col = o.col, .rows = o.width, .cols = 1};
+    default: return {.row = o.row, .col = o.col, .rows = 1, .cols = o.width};
   }
 }
 
@@ -136,154 +136,165 @@ void CheckValues(const FormState& f) {
     }
 }
 
-FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext& context) {
-  const std::vector<std::string>& w = line.words;
-  FormObject o{};
-  std::memset(o.text, ' ', sizeof o.text);
-  o.hotKey = ' ';
-  o.active = 1;
-  o.objectType = static_cast<std::int16_t>(ObjectTypeOfWord(w[0]));
-  const int expected = static_cast<int>(f.form.objects.size()) + 1;
-  if (w.size() < 2) Fail(line.where(), "an object needs its id");
-  const int id = static_cast<int>(ParseNumber(line, w[1]));
-  if (id != expected) Fail(line.where(), "object " + std::to_string(id) + " where object " + std::to_string(expected) + " comes next");
-  o.id = static_cast<std::int16_t>(id);
-  std::size_t k = 2;
-  std::string caption;
-  if (HasCaption(o.objectType)) {
-    if (w.size() < 3 || !IsQuoted(w[2])) Fail(line.where(), w[0] + " " + w[1] + " needs its caption in quotes");
-    caption = ToCp437(line, Unquote(line, w[2]));
-    if (caption.empty() || caption.size() > sizeof o.text)
-      Fail(line.where(), "a caption is 1 to 20 characters: \"" + Unquote(line, w[2]) + "\"");
-    std::memcpy(o.text, caption.data(), caption.size());
-    k = 3;
-  }
+// What the words after an object's kind, id and caption give, as they are read.
+struct ObjectWords {
+  FormObject& o;
   std::string field;
   bool at = false, widthGiven = false, typeGiven = false, help = false;
   int width = 0, sizeRows = 0, sizeCols = 0;
   int attr = -1, focus = -1;
-  const auto need = [&](std::size_t n) {
-    if (k + n >= w.size()) Fail(line.where(), w[k] + " needs " + std::to_string(n) + " value(s)");
-  };
-  for (; k < w.size(); ++k) {
-    const std::string& key = w[k];
-    if (key == "on") {
-      need(1);
-      field = w[++k];
-    } else if (key == "at") {
-      need(2);
-      o.row = static_cast<std::int16_t>(ParseNumberIn(line, w[k + 1], 1, 255));
-      o.col = static_cast<std::int16_t>(ParseNumberIn(line, w[k + 2], 1, 255));
-      k += 2;
-      at = true;
-    } else if (key == "width") {
-      need(1);
-      width = static_cast<int>(ParseNumberIn(line, w[++k], 1, 132));
-      widthGiven = true;
-    } else if (key == "decimals") {
-      need(1);
-      o.decimals = static_cast<std::int16_t>(ParseNumberIn(line, w[++k], 0, 9));
-    } else if (key == "type") {
-      need(1);
-      o.dataType = static_cast<std::int16_t>(ParseNumberIn(line, w[++k], 1, 32));
-      typeGiven = true;
-    } else if (key == "hot") {
-      need(1);
-      const std::string hot = ToCp437(line, w[++k]);
-      if (hot.size() != 1) Fail(line.where(), "a hot letter is one character: " + w[k]);
-      o.hotKey = hot[0];
-    } else if (key == "group") {
-      need(1);
-      o.group = static_cast<std::int16_t>(ParseNumberIn(line, w[++k], 1, 32767));
-    } else if (key == "colour") {
-      need(1);
-      attr = static_cast<int>(ParseNumberIn(line, w[++k], 0, 255));
-    } else if (key == "focus") {
-      need(1);
-      focus = static_cast<int>(ParseNumberIn(line, w[++k], 0, 255));
-    } else if (key == "active") {
-      need(1);
-      o.active = static_cast<std::int16_t>(ParseNumberIn(line, w[++k], -1, 1));
-    } else if (key == "top") {
-      need(1);
-      o.listTop = static_cast<std::int16_t>(ParseNumberIn(line, w[++k], 0, 32767));
-    } else if (key == "size") {
-      need(2);
-      sizeRows = static_cast<int>(ParseNumberIn(line, w[k + 1], 1, 255));
-      sizeCols = static_cast<int>(ParseNumberIn(line, w[k + 2], 1, 255));
-      k += 2;
-    } else if (key == "length") {
-      need(1);
-      width = static_cast<int>(ParseNumberIn(line, w[++k], 2, 255));
-      widthGiven = true;
-    } else if (key == "help") {
-      need(1);
-      o.helpScreen = static_cast<std::int16_t>(ResolveHelp(line, w[++k], context));
-      help = true;
-    } else {
-      Fail(line.where(), "unknown word " + key + " (on, at, width, decimals, type, hot, group, colour, focus, active, top, size, length, help)");
-    }
+};
+
+using ReadWords = void (*)(const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext& context);
+
+struct ObjectKeyword {
+  const char* word;
+  std::size_t values;
+  ReadWords read;
+};
+
+std::int16_t Word16(const SourceLine& line, const std::string& word, long low, long high) {
+  return static_cast<std::int16_t>(ParseNumberIn(line, word, low, high));
+}
+
+constexpr ObjectKeyword kObjectKeywords[] = {
+    {"on", 1, [](const SourceLine&, const std::string* v, ObjectWords& w, const SourceContext&) { w.field = v[0]; }},
+    {"at", 2,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.row = Word16(line, v[0], 1, 255);
+       w.o.col = Word16(line, v[1], 1, 255);
+       w.at = true;
+     }},
+    {"width", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.width = static_cast<int>(ParseNumberIn(line, v[0], 1, 132));
+       w.widthGiven = true;
+     }},
+    {"decimals", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.decimals = Word16(line, v[0], 0, 9);
+     }},
+    {"type", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.dataType = Word16(line, v[0], 1, 32);
+       w.typeGiven = true;
+     }},
+    {"hot", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       const std::string hot = ToCp437(line, v[0]);
+       if (hot.size() != 1) Fail(line.where(), "a hot letter is one character: " + v[0]);
+       w.o.hotKey = hot[0];
+     }},
+    {"group", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.group = Word16(line, v[0], 1, 32767);
+     }},
+    {"colour", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.attr = static_cast<int>(ParseNumberIn(line, v[0], 0, 255));
+     }},
+    {"focus", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.focus = static_cast<int>(ParseNumberIn(line, v[0], 0, 255));
+     }},
+    {"active", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.active = Word16(line, v[0], -1, 1);
+     }},
+    {"top", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.o.listTop = Word16(line, v[0], 0, 32767);
+     }},
+    {"size", 2,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.sizeRows = static_cast<int>(ParseNumberIn(line, v[0], 1, 255));
+       w.sizeCols = static_cast<int>(ParseNumberIn(line, v[1], 1, 255));
+     }},
+    {"length", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext&) {
+       w.width = static_cast<int>(ParseNumberIn(line, v[0], 2, 255));
+       w.widthGiven = true;
+     }},
+    {"help", 1,
+     [](const SourceLine& line, const std::string* v, ObjectWords& w, const SourceContext& context) {
+       w.o.helpScreen = static_cast<std::int16_t>(ResolveHelp(line, v[0], context));
+       w.help = true;
+     }},
+};
+
+std::string KeywordList() {
+  std::string list;
+  for (const ObjectKeyword& k : kObjectKeywords) list += (list.empty() ? "" : ", ") + std::string(k.word);
+  return list;
+}
+
+// Reads the words from k on through the keyword table.
+void ReadObjectWords(const SourceLine& line, std::size_t k, ObjectWords& w, const SourceContext& context) {
+  const std::vector<std::string>& words = line.words;
+  while (k < words.size()) {
+    const ObjectKeyword* keyword = nullptr;
+    for (const ObjectKeyword& candidate : kObjectKeywords)
+      if (words[k] == candidate.word) keyword = &candidate;
+    if (keyword == nullptr) Fail(line.where(), "unknown word " + words[k] + " (" + KeywordList() + ")");
+    if (k + keyword->values >= words.size())
+      Fail(line.where(), words[k] + " needs " + std::to_string(keyword->values) + " value(s)");
+    keyword->read(line, &words[k + 1], w, context);
+    k += keyword->values + 1;
   }
-  if (!at) Fail(line.where(), "object " + std::to_string(id) + " needs 'at ROW COL'");
-  if (field.empty()) Fail(line.where(), "object " + std::to_string(id) + " needs 'on FIELD' of " + f.buffer);
-  const RecordField* rf = FindRecordField(f.buffer, field);
-  if (!rf) Fail(line.where(), "unknown field " + field + " of " + f.buffer);
-  o.offset = static_cast<std::uint16_t>(rf->offset());
-  o.length = static_cast<std::int16_t>(rf->size());
-  if (!help && o.objectType != objtype::VScrollBar && o.objectType != objtype::HScrollBar)
-    Fail(line.where(), "object " + std::to_string(id) + " needs 'help TOPIC'");
+}
 
-  const Style& style = f.styles[o.objectType];
-  o.attr = static_cast<std::int16_t>(attr >= 0 ? attr : style.attr);
-  o.focusAttr = static_cast<std::int16_t>(focus >= 0 ? focus : style.focus);
-  if (o.attr < 0 || o.focusAttr < 0)
-    Fail(line.where(), "object " + std::to_string(id) + " has no colour: give 'colour' and 'focus' or a 'style " + w[0] + "'");
+// A field's data type and width from its record field: text, a number of
+// the field's size, or a mask as long as the field.
+void SizeField(const SourceLine& line, ObjectWords& w, const RecordField& rf) {
+  FormObject& o = w.o;
+  const std::string size = std::to_string(rf.size());
+  if (!w.typeGiven) o.dataType = static_cast<std::int16_t>(rf.text() ? 1 : rf.size() == 4 ? 7 : 6);
+  const int dt = o.dataType;
+  if (dt <= 5) {
+    if (!rf.text()) Fail(line.where(), w.field + " is a number; data type " + std::to_string(dt) + " is text");
+    if (!w.widthGiven) w.width = rf.size();
+    if (w.width != rf.size())
+      Fail(line.where(), "a text field's width is its length: " + w.field + " is " + size + " long, not " +
+                             std::to_string(w.width));
+  } else if (dt <= 10) {
+    if (rf.text() || NumericSize(dt) != rf.size())
+      Fail(line.where(), "data type " + std::to_string(dt) + " takes " + std::to_string(NumericSize(dt)) +
+                             " bytes; " + w.field + " is " + size + (rf.text() ? " of text" : ""));
+    if (!w.widthGiven) Fail(line.where(), "a number field needs its display 'width'");
+    if (o.decimals > 0 && o.decimals >= w.width) Fail(line.where(), "more decimals than the width holds");
+  } else {
+    const std::string mask = MaskOf(dt);
+    if (mask.empty()) Fail(line.where(), "mask " + std::to_string(dt) + " is empty in the kit");
+    if (!rf.text() || static_cast<int>(mask.size()) != rf.size())
+      Fail(line.where(), "mask " + std::to_string(dt) + " (\"" + mask + "\") is " + std::to_string(mask.size()) +
+                             " long; " + w.field + " is " + size);
+    if (!w.widthGiven) w.width = rf.size();
+    if (w.width != rf.size()) Fail(line.where(), "a masked field's width is its mask's length");
+  }
+}
 
-  const std::string size = std::to_string(rf->size());
+// The width of the other kinds: their box, their length, or their caption's.
+void SizeObject(const SourceLine& line, ObjectWords& w, const std::string& caption) {
+  FormObject& o = w.o;
+  const std::vector<std::string>& words = line.words;
   switch (o.objectType) {
-    case objtype::Field: {
-      if (!typeGiven) o.dataType = static_cast<std::int16_t>(rf->text() ? 1 : rf->size() == 4 ? 7 : 6);
-      const int dt = o.dataType;
-      if (dt <= 5) {
-        if (!rf->text()) Fail(line.where(), field + " is a number; data type " + std::to_string(dt) + " is text");
-        if (!widthGiven) width = rf->size();
-        if (width != rf->size())
-          Fail(line.where(), "a text field's width is its length: " + field + " is " + size + " long, not " +
-                                 std::to_string(width));
-      } else if (dt <= 10) {
-        if (rf->text() || NumericSize(dt) != rf->size())
-          Fail(line.where(), "data type " + std::to_string(dt) + " takes " + std::to_string(NumericSize(dt)) +
-                                 " bytes; " + field + " is " + size + (rf->text() ? " of text" : ""));
-        if (!widthGiven) Fail(line.where(), "a number field needs its display 'width'");
-        if (o.decimals > 0 && o.decimals >= width) Fail(line.where(), "more decimals than the width holds");
-      } else {
-        const std::string mask = MaskOf(dt);
-        if (mask.empty()) Fail(line.where(), "mask " + std::to_string(dt) + " is empty in the kit");
-        if (!rf->text() || static_cast<int>(mask.size()) != rf->size())
-          Fail(line.where(), "mask " + std::to_string(dt) + " (\"" + mask + "\") is " + std::to_string(mask.size()) +
-                                 " long; " + field + " is " + size);
-        if (!widthGiven) width = rf->size();
-        if (width != rf->size()) Fail(line.where(), "a masked field's width is its mask's length");
-      }
-      break;
-    }
     case objtype::UserArea:
     case objtype::ListBox:
-      if (sizeRows == 0) Fail(line.where(), w[0] + " needs 'size ROWS COLUMNS'");
-      width = sizeRows;
-      o.decimals = static_cast<std::int16_t>(sizeCols);
+      if (w.sizeRows == 0) Fail(line.where(), words[0] + " needs 'size ROWS COLUMNS'");
+      w.width = w.sizeRows;
+      o.decimals = static_cast<std::int16_t>(w.sizeCols);
       break;
     case objtype::VScrollBar:
     case objtype::HScrollBar:
-      if (!widthGiven) Fail(line.where(), "a scroll bar needs its 'length'");
+      if (!w.widthGiven) Fail(line.where(), "a scroll bar needs its 'length'");
       break;
     default: {
       // Buttons "< caption >", check boxes "[X] caption", radio buttons "(•) caption".
       const int natural = static_cast<int>(caption.size()) + (o.objectType == objtype::ShadowedButton ? 2 : 4);
-      if (widthGiven && width != natural)
-        Fail(line.where(), "the width of " + w[0] + " " + w[1] + " is its caption's length + " +
+      if (w.widthGiven && w.width != natural)
+        Fail(line.where(), "the width of " + words[0] + " " + words[1] + " is its caption's length + " +
                                std::to_string(natural - static_cast<int>(caption.size())));
-      width = natural;
+      w.width = natural;
       if (o.hotKey != ' ') {
         std::string upper = caption;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -293,18 +304,72 @@ FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext
       break;
     }
   }
-  if (o.objectType != objtype::Field) {
-    if (typeGiven && o.dataType != 6) Fail(line.where(), "only fields have a data type other than 6");
-    o.dataType = 6;
-    if (rf->text() || rf->size() != 2) Fail(line.where(), w[0] + " " + w[1] + " needs a 16-bit word; " + field + " is not one");
+}
+
+// Every kind but the field keeps its value in one 16-bit word.
+void CheckValueWord(const SourceLine& line, ObjectWords& w, const RecordField& rf) {
+  FormObject& o = w.o;
+  const std::vector<std::string>& words = line.words;
+  if (w.typeGiven && o.dataType != 6) Fail(line.where(), "only fields have a data type other than 6");
+  o.dataType = 6;
+  if (rf.text() || rf.size() != 2) Fail(line.where(), words[0] + " " + words[1] + " needs a 16-bit word; " + w.field + " is not one");
+}
+
+FormObject ParseObject(const SourceLine& line, FormState& f, const SourceContext& context) {
+  const std::vector<std::string>& words = line.words;
+  FormObject o{};
+  std::memset(o.text, ' ', sizeof o.text);
+  o.hotKey = ' ';
+  o.active = 1;
+  o.objectType = static_cast<std::int16_t>(ObjectTypeOfWord(words[0]));
+  const int expected = static_cast<int>(f.form.objects.size()) + 1;
+  if (words.size() < 2) Fail(line.where(), "an object needs its id");
+  const int id = static_cast<int>(ParseNumber(line, words[1]));
+  if (id != expected)
+    Fail(line.where(), "object " + std::to_string(id) + " where object " + std::to_string(expected) + " comes next");
+  o.id = static_cast<std::int16_t>(id);
+  std::size_t k = 2;
+  std::string caption;
+  if (HasCaption(o.objectType)) {
+    if (words.size() < 3 || !IsQuoted(words[2])) Fail(line.where(), words[0] + " " + words[1] + " needs its caption in quotes");
+    caption = ToCp437(line, Unquote(line, words[2]));
+    if (caption.empty() || caption.size() > sizeof o.text)
+      Fail(line.where(), "a caption is 1 to 20 characters: \"" + Unquote(line, words[2]) + "\"");
+    std::memcpy(o.text, caption.data(), caption.size());
+    k = 3;
+  }
+  ObjectWords w{.o = o};
+  ReadObjectWords(line, k, w, context);
+
+  const std::string object = "object " + std::to_string(id);
+  if (!w.at) Fail(line.where(), object + " needs 'at ROW COL'");
+  if (w.field.empty()) Fail(line.where(), object + " needs 'on FIELD' of " + f.buffer);
+  const RecordField* rf = FindRecordField(f.buffer, w.field);
+  if (!rf) Fail(line.where(), "unknown field " + w.field + " of " + f.buffer);
+  o.offset = static_cast<std::uint16_t>(rf->offset());
+  o.length = static_cast<std::int16_t>(rf->size());
+  if (!w.help && o.objectType != objtype::VScrollBar && o.objectType != objtype::HScrollBar)
+    Fail(line.where(), object + " needs 'help TOPIC'");
+
+  const Style& style = f.styles[o.objectType];
+  o.attr = static_cast<std::int16_t>(w.attr >= 0 ? w.attr : style.attr);
+  o.focusAttr = static_cast<std::int16_t>(w.focus >= 0 ? w.focus : style.focus);
+  if (o.attr < 0 || o.focusAttr < 0)
+    Fail(line.where(), object + " has no colour: give 'colour' and 'focus' or a 'style " + words[0] + "'");
+
+  if (o.objectType == objtype::Field) {
+    SizeField(line, w, *rf);
+  } else {
+    SizeObject(line, w, caption);
+    CheckValueWord(line, w, *rf);
   }
   if ((IsButton(o.objectType) || o.objectType == objtype::RadioButton) && o.group == 0)
-    Fail(line.where(), w[0] + " " + w[1] + " needs a 'group'");
+    Fail(line.where(), words[0] + " " + words[1] + " needs a 'group'");
   if (o.objectType == objtype::CheckBox && o.group != 0) Fail(line.where(), "a check box has its own word, not a group");
   if (o.objectType == objtype::ListBox && (o.group < 1 || o.group > 5))
     Fail(line.where(), "a list box names its list 1..5 with 'group'");
-  o.width = static_cast<std::int16_t>(width);
-  f.fields.push_back(field);
+  o.width = static_cast<std::int16_t>(w.width);
+  f.fields.push_back(w.field);
   return o;
 }
 

@@ -30,8 +30,9 @@ std::string DumpHlp(const HelpLibrary& lib) {
     // Letters for the other colours, in the order they first appear.
     std::string letters;
     std::vector<int> values;
+    const int windowAttr = s.attr;
     const auto letterOf = [&](int attr) -> char {
-      if (attr == s.attr) return '.';
+      if (attr == windowAttr) return '.';
       for (std::size_t i = 0; i < values.size(); ++i)
         if (values[i] == attr) return letters[i];
       values.push_back(attr);

@@ -117,11 +117,4 @@ bool IsKnownBuffer(const std::string& buffer) {
   return false;
 }
 
-int BufferSize(const std::string& buffer) {
-  int end = 0;
-  for (const RecordField& f : RecordFields())
-    if (buffer == f.buffer && f.offset() + f.size() > end) end = f.offset() + f.size();
-  return end;
-}
-
 }  // namespace tally::res

@@ -22,6 +22,5 @@ const std::vector<RecordField>& RecordFields();
 // Null when the buffer or its field is unknown.
 const RecordField* FindRecordField(const std::string& buffer, const std::string& field);
 bool IsKnownBuffer(const std::string& buffer);
-int BufferSize(const std::string& buffer);
 
 }  // namespace tally::res

@@ -54,7 +54,7 @@ std::string CheckedName(const SourceLine& line, const std::string& word) {
 void AddName(std::vector<NamedNumber>& kind, const std::string& where, const std::string& name, int number) {
   for (const NamedNumber& n : kind)
     if (n.name == name) Fail(where, "the name " + name + " is given twice (also " + n.where + ")");
-  kind.push_back({name, number, where});
+  kind.push_back({.name = name, .number = number, .where = where});
 }
 
 std::string CamelName(const std::string& name) {

@@ -99,7 +99,7 @@ void RunHelpViewer() {
   // Only a page taller than its window has somewhere to scroll to.
   if (v.statusLine && v.maxRow > 0) w.flags |= wflag::VerticalScrollBar;
 
-  const ViewerRestore restore{handle, CurrentWindow(), MenuBarState()};
+  const ViewerRestore restore{.handle = handle, .previousWindow = CurrentWindow(), .barState = MenuBarState()};
   DisableMenuBar();
   SetWindowModal(handle, true);
   SelectWindow(handle);  // keys go to the page, not to a form below it

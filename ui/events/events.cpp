@@ -311,11 +311,11 @@ void SetHotKey(int id, std::string_view k) {
 void SetIdleTimer(int ticks) { Events().idleTicks = std::max(ticks, 0); }
 
 void ShowClock(int window, int row, int col, int attr, bool on) {
-  Events().clock = StatusDisplay{on, window, row, col, attr};
+  Events().clock = {.on = on, .window = window, .row = row, .col = col, .attr = attr};
 }
 
 void ShowDate(int window, int row, int col, int attr, bool on) {
-  Events().date = StatusDisplay{on, window, row, col, attr};
+  Events().date = {.on = on, .window = window, .row = row, .col = col, .attr = attr};
 }
 
 bool KeyPending(std::uint16_t& k) {

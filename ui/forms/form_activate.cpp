@@ -53,14 +53,6 @@ int ListRows(const FormObject& o) {
   return std::max(rows, 1);
 }
 
-void SetListItems(int list, const std::vector<std::string>& items) {
-  if (list < 1 || list > kListCount) return;
-  ListState& l = FormEngine().lists[static_cast<std::size_t>(list)];
-  l.items = items;
-  l.selection = items.empty() ? 0 : 1;
-  DrawListBoxesOf(list);
-}
-
 int ListSelection(int list) {
   if (list < 1 || list > kListCount) return 0;
   return FormEngine().lists[static_cast<std::size_t>(list)].selection;

@@ -140,7 +140,7 @@ void AddFormObject(int window, const FormObject& object) {
     KitFatal("Out of handles at button " + std::to_string(id) + " in window " +
              std::to_string(window));
   FormSlot& slot = *free;
-  slot = FormSlot{true, object, 0};
+  slot = {.used = true, .object = object};
   slot.object.id = static_cast<std::int16_t>(id);
   slot.object.window = static_cast<std::int16_t>(window);
   if (object.group != 0 && object.objectType != objtype::ListBox) {
@@ -159,14 +159,7 @@ int FormObjectCount(int window) { return ObjectCount(window); }
 
 FormObject* FindFormObject(int window, int id) { return ObjectOf(window, id); }
 
-int FormObjectOrdinal(int window, int id) {
-  const FormSlot* s = SlotOf(window, id);
-  return s == nullptr ? 0 : s->ordinal;
-}
-
 void SetEnterKeyMode(int mode) { FormEngine().enterMode = mode == 1 ? 1 : 0; }
-
-bool FormInsertState() { return FormEngine().insertOn; }
 
 int FocusedObject(int window) {
   const WindowForm* f = FormOf(window);

@@ -45,12 +45,7 @@ void ReadUserAreaClick(int& row, int& col);
 void PressObject(int id, int action);
 void SetEnterKeyMode(int mode);
 int FocusedObject(int window);
-// The object's number within its group (0 without a group).
-int FormObjectOrdinal(int window, int id);
-// The keyboard's Insert state, toggled by Ins; the cursor is an underline while it is on.
-bool FormInsertState();
-// The items list boxes of group 1..5 show.
-void SetListItems(int list, const std::vector<std::string>& items);
+// The selected item of the list list boxes of group 1..5 show (0: none).
 int ListSelection(int list);
 
 }  // namespace tally

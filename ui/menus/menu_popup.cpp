@@ -108,7 +108,7 @@ void PopUpMenu(int slot, int row, int col, int /*ignored*/, int lettersChoose, i
   ShowWindow(handle, row, col, rows, cols);
   if (saved != 0 && FindWindow(saved) != nullptr) SelectWindow(saved);
   OpenPopUp& p = MenuKit().popUp;
-  p = OpenPopUp{true, slot, handle, 0, lettersChoose, false};
+  p = {.open = true, .slot = slot, .window = handle, .lettersChoose = lettersChoose};
   Highlight(SelectableItem(menu, 1) ? 1 : NextSelectable(menu, 0, 1));
 }
 

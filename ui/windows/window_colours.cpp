@@ -34,7 +34,6 @@ void Fade(int from, int to) {
 int MakeAttr(int fg, int bg) { return (bg + (fg >= 16 ? 8 : 0)) * 16 + (fg % 16); }
 
 void SetMonoMapping(int flag) { WindowKit().mono = flag != 0; }
-bool MonoMapping() { return WindowKit().mono; }
 
 // Black, grey, bright and reverse video only; blinking survives. The kit's
 // colour sets pair a plain look with a highlighted and a hot one, and each

@@ -201,18 +201,9 @@ void SetWindowClosedHook(WindowClosedHook hook) { WindowKit().closedHook = hook;
 int CurrentWindow() { return WindowKit().current; }
 
 // The screen is composed afresh for every frame, so there is nothing to redraw.
-void RefreshWindow(int handle) { WindowAt(handle); }
-
 void ClearWindow(int handle) {
   Window& w = WindowAt(handle);
   std::fill(w.image.begin(), w.image.end(), Cell{' ', w.attr});
-}
-
-void ScrollWindowTo(int handle, int row, int col) {
-  Window& w = WindowAt(handle);
-  w.viewRow = std::clamp(row, 1, kMaxWindowSide) - 1;
-  w.viewCol = std::clamp(col, 1, kMaxWindowSide) - 1;
-  ClampView(w);
 }
 
 void SetWindowTitle(int handle, int position, std::string_view title) {
@@ -242,10 +233,6 @@ void PrintCentered(int row, int attr, std::string_view text) {
   const long long len = static_cast<long long>(text.size());
   const long long col = len >= w.imageCols ? 1 : (w.imageCols - len) / 2 + 1;
   PrintAtWindow(WindowKit().current, row, static_cast<int>(col), attr, text);
-}
-
-void PrintNumberAt(int row, int col, int attr, std::string_view picture, double value) {
-  PrintAt(row, col, attr, FormatNumberPicture(picture, value));
 }
 
 void SetWindowCursor(int handle, int row, int col, bool visible, bool underline) {

@@ -42,7 +42,6 @@ void WriteText(int row, int col, int attr, std::string_view text);
 void FillBox(int row, int col, int height, int width, int attr, int ch);
 void ClearScreen(int attr = 0x07);
 void SetMonoMapping(int flag);
-bool MonoMapping();
 int MonoAttr(int attr);
 int GetVideoAdapter();
 void FadeOut();
@@ -59,19 +58,13 @@ void CloseWindow(int handle);
 bool WindowExists(int handle);
 void SelectWindow(int handle);
 int CurrentWindow();  // 0 when none
-void RefreshWindow(int handle);
 void ClearWindow(int handle);
-void ScrollWindowTo(int handle, int row, int col);  // first image row and column shown, 1-based
 void SetWindowTitle(int handle, int position, std::string_view title);
 void SetWindowModal(int handle, bool modal);
 // On the current window.
 void PrintAt(int row, int col, int attr, std::string_view text);
 void PrintAtDefault(int row, int col, std::string_view text);
 void PrintCentered(int row, int attr, std::string_view text);
-// "$$####" gives a dollar sign before the digits, "###" right-aligns in three
-// columns, "#" positions take digits, "." the decimal point, "," groups thousands.
-void PrintNumberAt(int row, int col, int attr, std::string_view picture, double value);
-std::string FormatNumberPicture(std::string_view picture, double value);
 void SetWindowCursor(int handle, int row, int col, bool visible, bool underline);
 // Writes a window's image whether or not it is current (the status clock in a window).
 void PrintAtWindow(int handle, int row, int col, int attr, std::string_view text);
