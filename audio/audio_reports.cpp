@@ -21,18 +21,19 @@ namespace {
 
 // Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
 // without extension gets ".TLY".
-constexpr ReportRules AudioReportRules(const char* prefix, const char* extension) {
+constexpr ReportRules AudioReportRules(const char* prefix, const char* extension, const char* title) {
   return {.namePrefix = prefix,
           .lastNameNumber = 98,
           .defaultExtension = extension,
           .addedExtension = ".TLY",
           .alwaysRebuildName = false,
           .cancelExistingReturnsToForm = true,
-          .printingNotice = nullptr};
+          .printingNotice = nullptr,
+          .title = title};
 }
-const ReportRules kTitleRules = AudioReportRules("AUDIO", ".LST");
-const ReportRules kSongRules = AudioReportRules("SONG", ".LST");
-const ReportRules kReportRules = AudioReportRules("AUDIO", ".RPT");
+const ReportRules kTitleRules = AudioReportRules("AUDIO", ".LST", "AudioFile Title List");
+const ReportRules kSongRules = AudioReportRules("SONG", ".LST", "AudioFile Song List");
+const ReportRules kReportRules = AudioReportRules("AUDIO", ".RPT", "AudioFile Report");
 
 constexpr int kListRuleWidth = 77;
 constexpr int kAlbumRuleWidth = 69;

@@ -44,8 +44,9 @@ const BrowseLayout kBrowse{kBrowseHeadings, kBrowseColumns,
                            "\x18\x19=Next  Home=First  End=Last  Esc=Cancel", 47};
 
 constexpr const char* kPrintingNotice = "Press <Esc> to cancel printing.";
-const ReportRules kListRules{"INVTRY", 99, ".LST", ".RPT", true, true, kPrintingNotice};
-const ReportRules kReportRules{"INVTRY", 99, ".RPT", ".RPT", true, true, kPrintingNotice};
+const ReportRules kListRules{"INVTRY", 99, ".LST", ".RPT", true, true, kPrintingNotice, "Home Inventory List"};
+const ReportRules kReportRules{"INVTRY", 99, ".RPT", ".RPT", true, true, kPrintingNotice,
+                               "Home Inventory Report"};
 
 const char* const kStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
 

@@ -19,6 +19,7 @@ struct ReportRules {
   bool alwaysRebuildName;        // false: the name is rebuilt only when its extension was empty
   bool cancelExistingReturnsToForm;  // "File Already Exists" Cancel: back to the form, else end
   const char* printingNotice;        // status text before printing (padded to 48), or nullptr
+  const char* title;  // what a PDF of it is called, before the date: "ZevavOdor Report"
 };
 
 enum class OutputMode { Replace, Append };
@@ -27,12 +28,16 @@ struct ReportChoice {
   ReportOptions options{};
   OutputMode mode = OutputMode::Replace;
   const char* printingNotice = nullptr;  // the rules' notice, shown when the output opens
+  const char* title = nullptr;           // the rules' title
+  // Instead of "Printing.....  Press <Esc> to cancel.", when the output must say more.
+  const char* printingStatus = nullptr;
   // The file as the dialog completed it, a directory typed before it kept
   // whole (the form's field shows 12 characters); empty: the field's name.
   std::string fileName;
 };
 
-// The file a choice writes.
+// The file a choice writes. A name that ends in ".PDF", in any case, gets a
+// PDF of the text instead (output/pdf): a PDF is never appended to.
 inline std::string ChosenFileName(const ReportChoice& choice) {
   return choice.fileName.empty() ? ReportFileName(choice.options) : choice.fileName;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fields/field_text.h"
+#include "output/pdf/pdf_writer.h"
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
 #include "platform/printer.h"
@@ -18,6 +19,8 @@
 
 namespace tally {
 namespace {
+
+constexpr const char* kPdfOverwritten = "Overwriting the PDF.  Press <Esc> to cancel.";
 
 enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
 
@@ -63,6 +66,12 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
   }
   switch (StandardDialog("File Already Exists", "Append", "A", "Overwrite", "O", "Cancel", "C")) {
     case 1:
+      if (IsPdfName(name)) {
+        // Nothing can be added to a PDF's pages: it is made anew.
+        choice.mode = OutputMode::Replace;
+        choice.printingStatus = kPdfOverwritten;
+        return Outcome::Accepted;
+      }
       choice.mode = OutputMode::Append;
       return Outcome::Accepted;
     case 2:
@@ -94,6 +103,8 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   choice.mode = OutputMode::Replace;
   choice.fileName.clear();
   choice.printingNotice = rules.printingNotice;
+  choice.title = rules.title;
+  choice.printingStatus = nullptr;
   const int window = OpenFormWindow(kReportOptionsScreen, &o, sizeof o, kReportOptionsForm);
   if (window == 0) return false;
   o.copies = 1;

@@ -13,14 +13,19 @@
 
 namespace tally {
 
-// Text: the command line's output, gathered in memory for its caller.
-enum class ReportSinkKind { Printer, File, Text };
+// Pdf: a file whose name ends in ".PDF"; the text is gathered and made into
+// the PDF at the end. Text: the command line's output, gathered in memory
+// for its caller.
+enum class ReportSinkKind { Printer, File, Pdf, Text };
 
 struct ReportSink {
   ReportSinkKind kind = ReportSinkKind::File;
   PrintJob job;
   ReplacingFile file;
   std::string* text = nullptr;
+  std::string pdfText;   // the report so far
+  std::string pdfTitle;  // the output and the date
+  bool pdfWritten = false;
 };
 
 // Each step throws Failure for the error handler. A write that fails has

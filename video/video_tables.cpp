@@ -51,8 +51,8 @@ const SortDialogLayout kVideoSortDialog{
     .screen = 17, .form = 12, .rows = 12, .cols = 50, .cancelObject = 13, .helpObject = 0};
 const BrowseLayout kVideoBrowse{kBrowseHeadings, kBrowseColumns,
                                 "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47};
-const ReportRules kVideoReportRules{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr};
-const ReportRules kVideoListRules{"VIDEO", 98, ".LST", ".RPT", true, false, nullptr};
+const ReportRules kVideoReportRules{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr, "ZevavOdor Report"};
+const ReportRules kVideoListRules{"VIDEO", 98, ".LST", ".RPT", true, false, nullptr, "ZevavOdor List"};
 
 const SortKey& VideoSortKeyFor(int key) {
   return kSortKeys[key >= 1 && key <= kVideoSortKeyCount ? key : 1];

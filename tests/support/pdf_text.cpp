@@ -136,6 +136,14 @@ std::string PdfShowsReport(const fs::path& pdf, const std::string& reportText) {
   return "";
 }
 
+std::string WithTimeOfPdf(const fs::path& pdf, const std::string& text) {
+  static const std::regex kTime("[0-9]{2}:[0-9]{2}:[0-9]{2}");
+  const PageLines pages = PdfTextPages(pdf);
+  std::smatch shown;
+  if (pages.empty() || pages[0].empty() || !std::regex_search(pages[0][0], shown, kTime)) return text;
+  return std::regex_replace(text, kTime, shown.str());
+}
+
 namespace {
 
 // The built locale's directory, removed when the test run ends.

@@ -28,6 +28,10 @@ std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field);
 // all shifted right by the same left margin; "" when they do, else what differs.
 std::string PdfShowsReport(const std::filesystem::path& pdf, const std::string& reportText);
 
+// The text with every time of day (hh:mm:ss) in it as the PDF's first line
+// shows it: for a PDF and a text report made a moment apart.
+std::string WithTimeOfPdf(const std::filesystem::path& pdf, const std::string& text);
+
 // For its lifetime, the environment names a locale whose paper is Letter
 // (en_US, built once per test run in a directory of its own, since a test
 // machine may have none installed); restored afterwards. Not available

@@ -46,19 +46,12 @@ class PdfCommands : public ::testing::Test {
   }
   void MakesItsOutputs(const std::string& exe) {
     ASSERT_EQ(Tally(exe, "--import inventory inv.csv"), 0) << ReadFile(log);
-    // The heading holds the time: a text report made before the PDF and one
-    // made after it in the same second show what the PDF must show.
-    std::string before, after;
-    for (int attempt = 0; attempt < 3 && (before.empty() || before != after); ++attempt) {
-      ASSERT_EQ(Tally(exe, "--report inventory items.rpt"), 0) << ReadFile(log);
-      before = ReadFile(data / "items.rpt");
-      ASSERT_EQ(Tally(exe, "--report inventory items.pdf"), 0) << ReadFile(log);
-      EXPECT_EQ(ReadFile(log), "");
-      ASSERT_EQ(Tally(exe, "--report inventory items.rpt"), 0) << ReadFile(log);
-      after = ReadFile(data / "items.rpt");
-    }
-    ASSERT_EQ(before, after);
-    EXPECT_EQ(PdfShowsReport(data / "items.pdf", after), "");
+    ASSERT_EQ(Tally(exe, "--report inventory items.rpt"), 0) << ReadFile(log);
+    ASSERT_EQ(Tally(exe, "--report inventory items.pdf"), 0) << ReadFile(log);
+    EXPECT_EQ(ReadFile(log), "");
+    // Two runs: the heading's time may have moved on.
+    const fs::path pdf = data / "items.pdf";
+    EXPECT_EQ(PdfShowsReport(pdf, WithTimeOfPdf(pdf, ReadFile(data / "items.rpt"))), "");
     ASSERT_EQ(Tally(exe, "--summary inventory"), 0) << ReadFile(log);
     EXPECT_NE(ReadFile(log).find("Den                       1         1       $2500  "), std::string::npos)
         << ReadFile(log);

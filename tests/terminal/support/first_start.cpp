@@ -5,7 +5,7 @@ namespace tally::testing {
 std::string StageProgram(const std::filesystem::path& dir) {
   const std::filesystem::path stage = TALLY_STAGE_DIR;
   if (!std::filesystem::exists(stage / "tally")) return {};
-  for (const char* name : {"tally", "TALLY.HLP", "TALLY.API"})
+  for (const char* name : {"tally", "tally-pdf", "TALLY.HLP", "TALLY.API"})
     std::filesystem::copy_file(stage / name, dir / name);
   return (dir / "tally").string();
 }

@@ -9,7 +9,7 @@
 
 namespace tally::testing {
 
-// Copies the staged tally, TALLY.HLP and TALLY.API into dir; the program's
+// Copies the staged tally, its PDF helper, TALLY.HLP and TALLY.API into dir; the program's
 // path there, or empty when the stage holds no program.
 std::string StageProgram(const std::filesystem::path& dir);
 
