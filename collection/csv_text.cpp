@@ -33,70 +33,141 @@ void AppendCsvRow(std::string& out, const CsvRow& fields) {
   out += "\r\n";
 }
 
-CsvParse ParseCsv(std::string_view text) {
-  CsvParse result;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const int rowNumber = static_cast<int>(result.rows.size()) + 1;
-    CsvRow row;
-    for (;;) {
-      std::string field;
-      if (i < text.size() && text[i] == '"') {
-        ++i;
-        bool closed = false;
-        while (i < text.size()) {
-          if (text[i] == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') {
-              field += '"';
-              i += 2;
-              continue;
-            }
-            ++i;
-            closed = true;
-            break;
-          }
-          field += text[i++];
-        }
-        if (!closed) {
-          result.errorRow = rowNumber;
-          result.error = "a quoted field is not closed";
-          return result;
-        }
-        if (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          result.errorRow = rowNumber;
-          result.error = "text after the closing quote of field " + std::to_string(row.size() + 1);
-          return result;
-        }
-      } else {
-        while (i < text.size() && text[i] != ',' && text[i] != '\r' && text[i] != '\n') {
-          if (text[i] == '"') {
-            result.errorRow = rowNumber;
-            result.error = "a quote inside field " + std::to_string(row.size() + 1) +
-                           ", which is not in quotes";
-            return result;
-          }
-          field += text[i++];
-        }
-      }
-      row.push_back(std::move(field));
-      if (i < text.size() && text[i] == ',') {
-        ++i;
+namespace {
+
+constexpr std::string_view kMark = "\xEF\xBB\xBF";
+
+bool Fault(CsvScanner& s, const std::string& what) {
+  s.errorRow = s.rowNumber;
+  s.error = what;
+  return false;
+}
+
+std::string FieldNumber(const CsvScanner& s) { return std::to_string(s.row.size() + 1); }
+
+void EndField(CsvScanner& s) {
+  s.row.push_back(std::move(s.field));
+  s.field.clear();
+}
+
+// The row that ended goes out; the next one starts.
+void EndRow(CsvScanner& s, CsvRow& row) {
+  EndField(s);
+  row = std::move(s.row);
+  s.row.clear();
+  s.rowBytes = 0;
+  ++s.rowNumber;
+  s.state = CsvScanner::State::RowStart;
+}
+
+}  // namespace
+
+bool ScanCsvRow(CsvScanner& s, std::string_view& input, CsvRow& row) {
+  using State = CsvScanner::State;
+  while (!input.empty()) {
+    if (!s.error.empty()) return false;
+    const char c = input.front();
+    if (!s.started) {
+      // The byte-order mark, which may itself arrive in pieces.
+      if (c == kMark[s.markSeen]) {
+        input.remove_prefix(1);
+        if (++s.markSeen == kMark.size()) s.started = true;
         continue;
       }
-      break;
+      s.started = true;
+      // The bytes taken for a mark were the text's own.
+      std::string_view replay = kMark.substr(0, s.markSeen);
+      ScanCsvRow(s, replay, row);
+      continue;
     }
-    if (i < text.size() && text[i] == '\r') {
-      ++i;
-      if (i < text.size() && text[i] != '\n') {
-        result.errorRow = rowNumber;
-        result.error = "a carriage return outside quotes";
-        return result;
-      }
+    input.remove_prefix(1);
+    if (++s.rowBytes > kCsvRowLimit)
+      return Fault(s, "longer than " + std::to_string(kCsvRowLimit) + " bytes");
+    switch (s.state) {
+      case State::RowStart:
+      case State::FieldStart:
+        if (c == '"') {
+          s.state = State::Quoted;
+          break;
+        }
+        s.state = State::Unquoted;
+        [[fallthrough]];
+      case State::Unquoted:
+        if (c == ',') {
+          EndField(s);
+          s.state = State::FieldStart;
+        } else if (c == '\r') {
+          s.state = State::AfterCr;
+        } else if (c == '\n') {
+          EndRow(s, row);
+          return true;
+        } else if (c == '"') {
+          return Fault(s, "a quote inside field " + FieldNumber(s) + ", which is not in quotes");
+        } else {
+          s.field += c;
+        }
+        break;
+      case State::Quoted:
+        if (c == '"') {
+          s.state = State::QuoteInQuoted;
+        } else {
+          s.field += c;
+        }
+        break;
+      case State::QuoteInQuoted:
+        if (c == '"') {
+          s.field += '"';
+          s.state = State::Quoted;
+        } else if (c == ',') {
+          EndField(s);
+          s.state = State::FieldStart;
+        } else if (c == '\r') {
+          s.state = State::AfterCr;
+        } else if (c == '\n') {
+          EndRow(s, row);
+          return true;
+        } else {
+          return Fault(s, "text after the closing quote of field " + FieldNumber(s));
+        }
+        break;
+      case State::AfterCr:
+        if (c != '\n') return Fault(s, "a carriage return outside quotes");
+        EndRow(s, row);
+        return true;
     }
-    if (i < text.size() && text[i] == '\n') ++i;
-    result.rows.push_back(std::move(row));
   }
+  return false;
+}
+
+bool EndCsv(CsvScanner& s, CsvRow& row) {
+  using State = CsvScanner::State;
+  if (!s.error.empty()) return false;
+  if (!s.started) {
+    s.started = true;
+    std::string_view replay = kMark.substr(0, s.markSeen);
+    ScanCsvRow(s, replay, row);
+  }
+  switch (s.state) {
+    case State::RowStart:
+      return false;
+    case State::Quoted:
+      return Fault(s, "a quoted field is not closed");
+    case State::AfterCr:
+      return Fault(s, "a carriage return outside quotes");
+    default:
+      EndRow(s, row);
+      return true;
+  }
+}
+
+CsvParse ParseCsv(std::string_view text) {
+  CsvParse result;
+  CsvScanner scan;
+  CsvRow row;
+  while (ScanCsvRow(scan, text, row)) result.rows.push_back(std::move(row));
+  if (EndCsv(scan, row)) result.rows.push_back(std::move(row));
+  result.errorRow = scan.errorRow;
+  result.error = scan.error;
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "collection/record_csv.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,11 +11,13 @@
 namespace tally {
 namespace {
 
-// Up to a zero byte (never written), without trailing blanks.
+// Up to a zero byte (never written), control bytes as blanks, without
+// trailing blanks.
 std::string FieldTextOf(const char* bytes, int width) {
-  std::size_t n = 0;
-  while (n < static_cast<std::size_t>(width) && bytes[n] != '\0') ++n;
-  return Trimmed(std::string_view(bytes, n));
+  std::string text;
+  for (std::size_t n = 0; n < static_cast<std::size_t>(width) && bytes[n] != '\0'; ++n)
+    text += static_cast<unsigned char>(bytes[n]) < 0x20 ? ' ' : bytes[n];
+  return Trimmed(text);
 }
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
@@ -47,8 +50,22 @@ std::string WithoutOuterBlanks(const std::string& text) {
 std::string PutField(const CsvColumn& c, const std::string& value, char* at) {
   const std::string name = std::string("field ") + c.name + ": ";
   if (c.field.kind == FieldKind::Text) {
-    const Cp437Text text = Utf8ToCp437Field(value);
+    std::string shaped = value;
+    if (c.shape != nullptr) {
+      if (const std::string fault = c.shape(shaped); !fault.empty()) return name + fault;
+    }
+    const Cp437Text text = Utf8ToCp437Field(shaped);
     if (!text.error.empty()) return name + text.error;
+    // The glyphs code page 437 shows at the control bytes are still control
+    // bytes in a record: the forms refuse them.
+    for (const char b : text.bytes) {
+      const auto byte = static_cast<unsigned char>(b);
+      if (byte >= 0x20) continue;
+      char code[8];
+      std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(byte));
+      return name + Cp437FieldToUtf8(std::string(1, b)) + " is the control character " + code +
+             ", which a field cannot hold";
+    }
     if (text.bytes.size() > static_cast<std::size_t>(c.field.width))
       return name + std::to_string(text.bytes.size()) + " characters, at most " +
              std::to_string(c.field.width) + " fit";

@@ -1,7 +1,9 @@
 #pragma once
 // A collection's fixed-length records as CSV rows: one column per record
-// field, named as the field. Texts lose their padding and become UTF-8,
-// choice fields are their list's texts, numbers are decimal.
+// field, named as the field. Texts lose their padding and become UTF-8
+// (a control byte a field holds goes out as a blank, as in every output;
+// coming in, one is refused as the forms refuse it), choice fields are
+// their list's texts, numbers are decimal.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct CsvColumn {
   FieldRef field;
   const ChoiceList& (*list)() = nullptr;  // a choice field: the list of its texts
   std::int32_t least = -32768, most = 32767;  // a number's range
+  // A text with a form of its own (a time, a year): puts the value as read
+  // into the form the record keeps, or says what is wrong with it.
+  std::string (*shape)(std::string& text) = nullptr;
 };
 
 struct RecordCsvLayout {
@@ -32,6 +37,8 @@ struct RecordCsvLayout {
   ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name), nullptr, least, most}
 #define TALLY_CSV_CHOICE(type, name, list) \
   ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name), list}
+#define TALLY_CSV_SHAPED(type, name, rule) \
+  ::tally::CsvColumn{#name, TALLY_FIELD_REF(type, name), nullptr, -32768, 32767, rule}
 
 namespace tally {
 

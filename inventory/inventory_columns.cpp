@@ -17,7 +17,7 @@ const RecordCsvLayout& InventoryColumns() {
        TALLY_CSV_NUMBER(InventoryRecord, quantity, -32768, 32767),
        TALLY_CSV_TEXT(InventoryRecord, item), TALLY_CSV_TEXT(InventoryRecord, model),
        TALLY_CSV_TEXT(InventoryRecord, serialNumber),
-       TALLY_CSV_NUMBER(InventoryRecord, purchaseYear, -32768, 32767),
+       TALLY_CSV_NUMBER(InventoryRecord, purchaseYear, 0, 9999),
        TALLY_CSV_TEXT(InventoryRecord, purchasedFrom),
        TALLY_CSV_NUMBER(InventoryRecord, cost, INT32_MIN, INT32_MAX),
        TALLY_CSV_TEXT(InventoryRecord, comments)}};

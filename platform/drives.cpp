@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "platform/failure.h"
 
@@ -40,17 +43,84 @@ std::string WithSlashes(std::string_view name) {
   return out;
 }
 
+// The letter's setting when the directory came from it, for the user to change.
+const char* SettingOf(char letter) { return letter == 'A' ? "TALLY_DRIVE_A" : "TALLY_DRIVE_B"; }
+
 [[noreturn]] void NotReady(std::string_view drive) {
-  throw Failure(code::DiskNotReady, "drive " + std::string(drive) + " is not ready");
+  const char letter = DriveLetter(drive);
+  std::string reason;
+  if (letter == 'A' || letter == 'B') {
+    // "A: /media/floppy0 is missing (TALLY_DRIVE_A)"
+    const std::string lead = std::string(1, letter) + ": ";
+    const std::string tail = std::string(" is missing (") + SettingOf(letter) + ")";
+    reason = lead + ShortenedPath(DriveDirectory(drive), kReasonWidth - lead.size() - tail.size()) +
+             tail;
+  }
+  throw Failure(code::DiskNotReady, "drive " + std::string(drive) + " is not ready", reason);
+}
+
+// A mount point as the mount table writes it: blanks and the like as \ooo.
+std::string Unescaped(std::string_view field) {
+  std::string out;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const std::string_view digits = field.substr(i + 1, 3);
+    if (field[i] == '\\' && digits.size() == 3 &&
+        digits.find_first_not_of("01234567") == std::string_view::npos) {
+      out += static_cast<char>((digits[0] - '0') * 64 + (digits[1] - '0') * 8 + (digits[2] - '0'));
+      i += 3;
+    } else {
+      out += field[i];
+    }
+  }
+  return out;
+}
+
+// The device's "removable" flag; a partition has it on its disk.
+bool IsRemovable(const std::string& majorMinor) {
+  const std::string device = Canonical(DriveProbe().sysDevBlock + "/" + majorMinor);
+  if (device.empty()) return false;
+  for (const std::string& flag : {device + "/removable", device + "/../removable"}) {
+    std::ifstream in(flag);
+    int value = 0;
+    if (in >> value) return value == 1;
+  }
+  return false;
 }
 
 }  // namespace
 
+DriveProbeState& DriveProbe() {
+  static DriveProbeState state;
+  return state;
+}
+
+std::vector<std::string> RemovableMediaMounts() {
+  std::vector<std::string> mounts;
+  std::vector<std::string> devices;
+  std::ifstream table(DriveProbe().mountInfo);
+  std::string line;
+  // "36 35 8:17 / /media/usb rw,nosuid - vfat /dev/sdb1 rw": the device is
+  // the third field, the mount point the fifth.
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    if (!(fields >> id >> parent >> device >> root >> point)) continue;
+    if (std::find(devices.begin(), devices.end(), device) != devices.end()) continue;
+    if (!IsRemovable(device)) continue;
+    devices.push_back(device);
+    mounts.push_back(Unescaped(point));
+  }
+  return mounts;
+}
+
 std::string DriveDirectory(std::string_view drive) {
   const char letter = DriveLetter(drive);
   if (letter != 'A' && letter != 'B') return "";
-  const char* chosen = std::getenv(letter == 'A' ? "TALLY_DRIVE_A" : "TALLY_DRIVE_B");
+  const char* chosen = std::getenv(SettingOf(letter));
   if (chosen != nullptr && *chosen != '\0') return chosen;
+  const std::vector<std::string> media = RemovableMediaMounts();
+  const std::size_t which = letter == 'A' ? 0 : 1;
+  if (which < media.size()) return media[which];
   return letter == 'A' ? "/media/floppy0" : "/media/floppy1";
 }
 

@@ -2,7 +2,9 @@
 // A failed DOS service. The code is the one the run-time error handler
 // classifies (53 file not found, 61 disk full, 71 disk not ready, ...).
 #include <stdexcept>
+#include <cstddef>
 #include <string>
+#include <utility>
 
 namespace tally {
 
@@ -33,12 +35,22 @@ inline constexpr int PathNotFound = 76;
 
 class Failure : public std::runtime_error {
  public:
-  Failure(int code, const std::string& what) : std::runtime_error(what), code_(code) {}
+  Failure(int code, const std::string& what, std::string reason = "")
+      : std::runtime_error(what), code_(code), reason_(std::move(reason)) {}
   int code() const { return code_; }
+  // The cause and the way out in the user's terms, for the status line
+  // beside the handler's dialog (at most kReasonWidth characters); empty
+  // when the dialog says enough.
+  const std::string& reason() const { return reason_; }
 
  private:
   int code_;
+  std::string reason_;
 };
+
+inline constexpr std::size_t kReasonWidth = 47;
+// A path cut in its middle ("/media/../sdb1") to at most `room` characters.
+std::string ShortenedPath(const std::string& path, std::size_t room);
 
 // The failure code of an errno value (ENOENT 53, ENOSPC 61, EACCES 70 ...);
 // anything unlisted is 57, a device input/output error.
@@ -47,7 +59,8 @@ int FailureCodeOfErrno(int err);
 // Throws Failure for errno `err`, naming the operation and the file.
 [[noreturn]] void ThrowErrno(int err, const std::string& operation, const std::string& name);
 // As ThrowErrno for a failure on host file `path`: a missing file whose
-// directory is missing too is "path not found" (76), as DOS told them apart.
+// directory is missing too is "path not found" (76), as DOS told them apart;
+// a folder that refuses to be written is named in the reason.
 [[noreturn]] void ThrowFileErrno(int err, const std::string& operation, const std::string& name,
                                  const std::string& path);
 

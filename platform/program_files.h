@@ -19,6 +19,15 @@ inline constexpr PairedFiles kAudioFilePair{
     .members = {{"AUDIOSNG.TLD", "tempsong.dat"}, {"AUDIOFLE.TLD", "temp.dat"}},
     .marker = "tempdone.dat"};
 
+// Each collection as its menu names it, and the data file that names its
+// lock (collection_lock.h).
+struct CollectionName {
+  const char* screenName;
+  const char* lockName;
+};
+inline constexpr CollectionName kCollectionNames[] = {
+    {"ZevavOdor", "VIDEOFLE.TLD"}, {"AudioFile", "AUDIOFLE.TLD"}, {"Home Inventory", "INVENTRY.TLD"}};
+
 // The temporaries of the collections' saves: "TEMP.VID", "TEMP.INV" and
 // AudioFile's pair and marker (without regard to case, as DOS named them).
 bool IsSaveTemporaryName(std::string_view name);

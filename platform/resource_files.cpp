@@ -1,5 +1,8 @@
 #include "platform/resource_files.h"
 
+#include <cstdlib>
+#include <memory>
+
 #include "platform/dos_files.h"
 #include "platform/executable.h"
 #include "platform/failure.h"
@@ -46,6 +49,17 @@ std::string ResourcePath(const std::string& name, const std::string& dataDirecto
 
 std::string ResourceDirectory(const std::string& name, const std::string& dataDirectory) {
   return InDataDirectory(name, dataDirectory) ? dataDirectory : ".";
+}
+
+std::vector<std::string> ResourceFolders(const std::string& dataDirectory) {
+  std::vector<std::string> folders;
+  for (const std::string& folder : {std::string("."), dataDirectory}) {
+    if (folder.empty()) continue;
+    // A folder that is not there is named as it was looked for.
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    folders.push_back(real ? std::string(real.get()) : folder);
+  }
+  return folders;
 }
 
 std::string ProgramFilesDirectory() { return ResourceDirectory("TALLY.HLP"); }

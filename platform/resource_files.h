@@ -3,6 +3,7 @@
 // data in the current directory, as the program always kept them, or else
 // in the data directory of an installed copy (share/tallyhold beside bin/).
 #include <string>
+#include <vector>
 
 namespace tally {
 
@@ -18,6 +19,10 @@ std::string ResourcePath(const std::string& name,
 // program copy takes "TALLY.*" and the manuals from there.
 std::string ResourceDirectory(const std::string& name,
                               const std::string& dataDirectory = InstalledDataDirectory());
+
+// The folders a resource file is looked for in, as full paths: the current
+// directory, then the installed data directory (when one is known).
+std::vector<std::string> ResourceFolders(const std::string& dataDirectory = InstalledDataDirectory());
 
 // Where the program's own files are taken from for the program copy and the
 // manuals print: wherever TALLY.HLP was found.

@@ -1,14 +1,16 @@
 #include "shell/csv_transfer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <set>
 #include <vector>
-
-#include <fstream>
-#include <iterator>
 
 #include "audio/audio_columns.h"
 #include "audio/audio_files.h"
@@ -21,6 +23,8 @@
 #include "platform/collection_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
+#include "platform/paired_save.h"
+#include "platform/program_files.h"
 #include "platform/replacing_file.h"
 #include "video/video_columns.h"
 #include "video/video_tables.h"
@@ -95,34 +99,40 @@ const CollectionCsv& Describe(CsvCollection which) {
   return kInventory;
 }
 
-// The records of a data file as the collection's load counts them (length
-// rounded to whole records, a partial last one filled with zero bytes); a
-// missing file holds none and is not created.
-std::vector<Bytes> ReadRecords(const CollectionCsv& c) {
-  std::vector<Bytes> records;
-  if (!FileExists(c.file.dataFile)) return records;
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(c.file.dataFile);
+// Blocks of a data file's records as the collection's load counts them
+// (length rounded to whole records, a partial last one filled with zero
+// bytes), handed to `each` until it says stop; a missing file holds none
+// and is not created. False when `each` stopped.
+template <class Each>
+bool ForEachRecord(const CollectionCsv& c, Each&& each) {
+  if (!FileExists(c.file.dataFile)) return true;
+  DosFile file(c.file.dataFile, DosFile::Mode::Read);
   const auto size = static_cast<std::size_t>(c.layout.recordSize);
-  const int n = RecordsInLength(bytes.size(), c.layout.recordSize);
-  for (int i = 0; i < n; ++i) {
-    Bytes record(size, 0);
-    const std::size_t at = static_cast<std::size_t>(i) * size;
-    if (at < bytes.size())
-      std::memcpy(record.data(), bytes.data() + at, std::min(size, bytes.size() - at));
-    records.push_back(std::move(record));
+  const int count = RecordsInLength(file.length(), c.layout.recordSize);
+  constexpr int kBlock = 256;
+  std::vector<unsigned char> block(size * kBlock);
+  for (int first = 0; first < count; first += kBlock) {
+    const int n = std::min(kBlock, count - first);
+    std::fill(block.begin(), block.end(), 0);
+    file.readAt(static_cast<std::uint64_t>(first) * size, block.data(),
+                static_cast<std::size_t>(n) * size);
+    for (int i = 0; i < n; ++i)
+      if (!each(block.data() + static_cast<std::size_t>(i) * size)) return false;
   }
-  return records;
+  return true;
 }
 
-std::string RowFault(std::size_t row, const std::string& fault) {
+std::string RowFault(int row, const std::string& fault) {
   return "row " + std::to_string(row) + ", " + fault;
 }
 
 // The album numbers given in AUDIOFLE.TLD (0 is none).
 std::set<int> AlbumNumbers() {
   std::set<int> numbers;
-  for (const Bytes& r : ReadRecords(Describe(CsvCollection::Audio)))
-    numbers.insert(As<AudioRecord>(r.data()).albumNumber);
+  ForEachRecord(Describe(CsvCollection::Audio), [&](const unsigned char* r) {
+    numbers.insert(As<AudioRecord>(r).albumNumber);
+    return true;
+  });
   numbers.erase(0);
   return numbers;
 }
@@ -143,6 +153,126 @@ std::string CheckLinks(CsvCollection which, const unsigned char* record, std::se
   return "";
 }
 
+bool IsAudioFile(CsvCollection which) {
+  return which == CsvCollection::Audio || which == CsvCollection::Songs;
+}
+
+// Where an export's text goes, in blocks: a text in memory, a stream, a file
+// replaced in one step, or any other writable target (a FIFO, a device).
+class CsvOutput {
+ public:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  explicit CsvOutput(std::string* text) : text_(text) {}
+  explicit CsvOutput(std::ostream* stream) : stream_(stream) {}
+  explicit CsvOutput(const std::string& path);
+  CsvOutput(const CsvOutput&) = delete;
+  CsvOutput& operator=(const CsvOutput&) = delete;
+  ~CsvOutput() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void row(const CsvRow& fields) {
+    AppendCsvRow(pending_, fields);
+    if (pending_.size() >= kBlock) deliver();
+  }
+  void finish();
+
+ private:
+  void deliver();
+  std::string pending_;
+  std::string* text_ = nullptr;
+  std::ostream* stream_ = nullptr;
+  ReplacingFile file_;
+  int fd_ = -1;
+  std::string name_;
+};
+
+// A path as the user gave it: the file services read "A:NAME" as a drive.
+std::string LiteralPath(const std::string& path) {
+  return path.empty() || path[0] == '/' ? path : "./" + path;
+}
+
+CsvOutput::CsvOutput(const std::string& path) : name_(path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "write", path);
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // Not a file that can be replaced: written as it is (a FIFO, /dev/null ...).
+    do {
+      fd_ = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) ThrowErrno(errno, "open", path);
+    return;
+  }
+  // An existing file is replaced only once the whole export is on disk.
+  file_ = ReplacingFile(LiteralPath(path), false);
+}
+
+void CsvOutput::deliver() {
+  if (text_ != nullptr) {
+    *text_ += pending_;
+  } else if (stream_ != nullptr) {
+    if (!stream_->write(pending_.data(), static_cast<std::streamsize>(pending_.size())))
+      throw Failure(code::DeviceIoError, "the export could not be written to standard output");
+  } else if (fd_ >= 0) {
+    for (std::size_t done = 0; done < pending_.size();) {
+      const ssize_t n = ::write(fd_, pending_.data() + done, pending_.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) ThrowErrno(n < 0 ? errno : ENOSPC, "write", name_);
+      done += static_cast<std::size_t>(n);
+    }
+  } else {
+    file_.write(pending_);
+  }
+  pending_.clear();
+}
+
+void CsvOutput::finish() {
+  deliver();
+  if (stream_ != nullptr && !stream_->flush())
+    throw Failure(code::DeviceIoError, "the export could not be written to standard output");
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "close", name_);
+  }
+  if (file_.isOpen()) file_.commit();
+}
+
+void Export(CsvCollection which, CsvOutput& out) {
+  const CollectionCsv& c = Describe(which);
+  // A save stopped between its renames is completed first, as entering
+  // AudioFile would: never old albums beside new songs.
+  if (IsAudioFile(which)) FinishInterruptedPairSave(kAudioFilePair);
+  out.row(CsvHeader(c.layout));
+  ForEachRecord(c, [&](const unsigned char* record) {
+    if (c.stored(record)) out.row(RecordToCsv(c.layout, record));
+    return true;
+  });
+  out.finish();
+}
+
+// The pieces of an import's text, as they are read.
+class CsvPieces {
+ public:
+  explicit CsvPieces(const CsvInput& input) : input_(input), buffer_(input.fd >= 0 ? 1 << 16 : 0) {}
+  // The next piece; empty at the end.
+  std::string_view next() {
+    if (input_.fd < 0) return std::exchange(input_.text, std::string_view());
+    for (;;) {
+      const ssize_t n = ::read(input_.fd, buffer_.data(), buffer_.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ThrowErrno(errno, "read", "the import");
+      return std::string_view(buffer_.data(), static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  CsvInput input_;
+  std::vector<char> buffer_;
+};
+
+// A row that is nothing but its line end (a blank line, a trailing one).
+bool IsBlankRow(const CsvRow& row) { return row.size() == 1 && row[0].empty(); }
+
 }  // namespace
 
 std::optional<CsvCollection> CsvCollectionNamed(std::string_view name) {
@@ -153,58 +283,80 @@ std::optional<CsvCollection> CsvCollectionNamed(std::string_view name) {
 }
 
 std::string ExportCollection(CsvCollection which) {
-  const CollectionCsv& c = Describe(which);
-  std::string out;
-  AppendCsvRow(out, CsvHeader(c.layout));
-  for (const Bytes& record : ReadRecords(c))
-    if (c.stored(record.data())) AppendCsvRow(out, RecordToCsv(c.layout, record.data()));
-  return out;
+  std::string text;
+  CsvOutput out(&text);
+  Export(which, out);
+  return text;
 }
 
-CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
+CsvImport ImportCollection(CsvCollection which, const CsvInput& input, CsvImportMode mode) {
   const CollectionCsv& c = Describe(which);
   CsvImport result;
-  const CsvParse parsed = ParseCsv(csv);
-  if (!parsed.error.empty()) {
-    result.error = RowFault(static_cast<std::size_t>(parsed.errorRow), parsed.error);
-    return result;
-  }
-  if (parsed.rows.empty()) {
-    result.error = RowFault(1, "the file has no header");
-    return result;
-  }
-  const CsvColumnOrder order = MatchCsvHeader(c.layout, parsed.rows[0]);
-  if (!order.error.empty()) {
-    result.error = RowFault(1, order.error);
-    return result;
-  }
-  // An AudioFile save that stopped half-way is completed by the screen's
-  // next load; a file written now would be overtaken by it.
-  if ((which == CsvCollection::Audio || which == CsvCollection::Songs) &&
-      FileExists(kSaveMarkerName)) {
-    result.error = "AudioFile's last save was interrupted: open AudioFile once, then import";
-    return result;
-  }
+  const auto capacity = static_cast<std::size_t>(c.capacity);
+  if (IsAudioFile(which)) FinishInterruptedPairSave(kAudioFilePair);
+  // A data file the screen could not save is not replaced behind its back.
+  if (FileExists(c.file.dataFile)) DosFile(c.file.dataFile, DosFile::Mode::ReadWrite).close();
 
-  std::vector<Bytes> records = ReadRecords(c);
+  std::vector<Bytes> records;
+  bool full = false;
+  ForEachRecord(c, [&](const unsigned char* r) {
+    ++result.replaced;
+    if (mode == CsvImportMode::Replace) return true;
+    if (records.size() >= capacity) {
+      full = true;
+      return false;
+    }
+    records.emplace_back(r, r + c.layout.recordSize);
+    return true;
+  });
+  if (mode == CsvImportMode::Append) result.replaced = 0;
   const std::size_t existing = records.size();
   std::set<int> numbers;
-  if (which == CsvCollection::Audio || which == CsvCollection::Songs) numbers = AlbumNumbers();
+  if (which == CsvCollection::Songs || (which == CsvCollection::Audio && mode == CsvImportMode::Append))
+    numbers = AlbumNumbers();
 
-  for (std::size_t row = 1; row < parsed.rows.size(); ++row) {
+  CsvScanner scan;
+  CsvPieces pieces(input);
+  bool headerRead = false;
+  CsvColumnOrder order;
+  CsvRow row;
+  // One row as it is read; false with result.error at the first fault.
+  const auto take = [&](int number) {
+    if (IsBlankRow(row)) return true;
+    if (!headerRead) {
+      headerRead = true;
+      order = MatchCsvHeader(c.layout, row);
+      if (!order.error.empty()) result.error = RowFault(number, order.error);
+      return order.error.empty();
+    }
     Bytes record(static_cast<std::size_t>(c.layout.recordSize), 0);
-    std::string fault = CsvToRecord(c.layout, order, parsed.rows[row], record.data());
+    std::string fault = CsvToRecord(c.layout, order, row, record.data());
     if (fault.empty() && !c.stored(record.data()))
       fault = std::string("field ") + c.keyField + ": empty, and " + c.name +
               " records without it are not kept";
     if (fault.empty()) fault = CheckLinks(which, record.data(), numbers);
-    if (fault.empty() && records.size() >= static_cast<std::size_t>(c.capacity))
+    if (fault.empty() && (full || records.size() >= capacity))
       fault = "the collection is full: it holds at most " + std::to_string(c.capacity) + " records";
     if (!fault.empty()) {
-      result.error = RowFault(row + 1, fault);
-      return result;
+      result.error = RowFault(number, fault);
+      return false;
     }
     records.push_back(std::move(record));
+    return true;
+  };
+  for (std::string_view piece = pieces.next(); !piece.empty(); piece = pieces.next()) {
+    while (ScanCsvRow(scan, piece, row))
+      if (!take(scan.rowNumber - 1)) return result;
+    if (!scan.error.empty()) break;
+  }
+  if (EndCsv(scan, row) && !take(scan.rowNumber - 1)) return result;
+  if (!scan.error.empty()) {
+    result.error = RowFault(scan.errorRow, scan.error);
+    return result;
+  }
+  if (!headerRead) {
+    result.error = RowFault(1, "the file has no header");
+    return result;
   }
 
   // The screens rely on the songs of an album lying together, by side and track.
@@ -218,24 +370,20 @@ CsvImport ImportCollection(CsvCollection which, std::string_view csv) {
     });
   }
 
-  if (records.size() == existing) return result;  // a header alone changes nothing
+  result.added = static_cast<int>(records.size() - existing);
+  // A header alone adds nothing; in Replace mode it leaves the collection empty.
+  if (mode == CsvImportMode::Append && result.added == 0) return result;
   RecordTable table = CreateRecordTable(c.layout.recordSize, c.capacity);
   for (std::size_t i = 0; i < records.size(); ++i)
     std::memcpy(SlotBytes(table, static_cast<int>(i) + 1), records[i].data(), records[i].size());
   table.count = static_cast<int>(records.size());
   WriteRecordTable(table, c.file);
-  result.added = static_cast<int>(records.size() - existing);
   return result;
 }
 
 namespace {
 
 constexpr const char* kCollections = "video, audio, songs or inventory";
-
-// A path as the user gave it: the file services read "A:NAME" as a drive.
-std::string LiteralPath(const std::string& path) {
-  return path.empty() || path[0] == '/' ? path : "./" + path;
-}
 
 // The collection's lock for the length of one command: a screen of another
 // program holding it would save over what the command writes, or has edits
@@ -246,6 +394,21 @@ bool LockFor(CsvCollection which, CollectionLock& lock, std::ostream& err, const
   err << "tally: " << c.screenName << " is open in another Tallyhold; leave it there first. "
       << "Nothing was " << what << "\n";
   return false;
+}
+
+// Every failure a command meets, as its message; the exit status 1.
+template <class Work>
+int Refusing(std::ostream& err, const std::string& prefix, const char* nothing, Work&& work) {
+  try {
+    return work();
+  } catch (const Failure& f) {
+    err << "tally: " << prefix << f.what() << nothing << "\n";
+  } catch (const std::bad_alloc&) {
+    err << "tally: " << prefix << "out of memory" << nothing << "\n";
+  } catch (const std::exception& e) {
+    err << "tally: " << prefix << e.what() << nothing << "\n";
+  }
+  return 1;
 }
 
 }  // namespace
@@ -259,59 +422,72 @@ int RunCsvExport(const std::vector<std::string>& args, std::ostream& out, std::o
   }
   CollectionLock lock;
   if (!LockFor(*which, lock, err, "exported.")) return 1;
-  try {
-    const std::string csv = ExportCollection(*which);
-    if (args.size() == 3) {
-      // An existing file is replaced only once the whole export is on disk.
-      ReplacingFile file(LiteralPath(args[2]), false);
-      file.write(csv);
-      file.commit();
+  return Refusing(err, "", "", [&] {
+    if (args.size() == 3 && args[2] != "-") {
+      CsvOutput target(args[2]);
+      Export(*which, target);
     } else {
-      out << csv;
-      if (!out.flush()) {
-        err << "tally: the export could not be written to standard output\n";
-        return 1;
-      }
+      CsvOutput target(&out);
+      Export(*which, target);
     }
-  } catch (const Failure& f) {
-    err << "tally: " << f.what() << "\n";
-    return 1;
-  }
-  return 0;
+    return 0;
+  });
 }
 
 int RunCsvImport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest;
+  CsvImportMode mode = CsvImportMode::Append;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--replace") {
+      mode = CsvImportMode::Replace;
+    } else {
+      rest.push_back(args[i]);
+    }
+  }
   const std::optional<CsvCollection> which =
-      args.size() >= 2 ? CsvCollectionNamed(args[1]) : std::nullopt;
-  if (!which || args.size() != 3) {
-    err << "tally: --import needs " << kCollections << " and a FILE\n";
+      !rest.empty() ? CsvCollectionNamed(rest[0]) : std::nullopt;
+  if (!which || rest.size() != 2) {
+    err << "tally: --import needs " << kCollections << " and a FILE (--replace to replace)\n";
     return 2;
   }
-  const std::string& name = args[2];
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    err << "tally: " << name << ": " << std::strerror(errno) << "\n";
-    return 1;
+  const std::string& name = rest[1];
+  int fd = 0;
+  if (name != "-") {
+    do {
+      fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+      err << "tally: " << name << ": " << std::strerror(errno) << "\n";
+      return 1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+      ::close(fd);
+      err << "tally: " << name << ": " << std::strerror(EISDIR) << "\n";
+      return 1;
+    }
   }
-  const std::string csv{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) {
-    err << "tally: " << name << ": cannot be read\n";
-    return 1;
-  }
+  struct Closed {
+    int fd;
+    ~Closed() {
+      if (fd > 0) ::close(fd);
+    }
+  } closed{fd};
   CollectionLock lock;
   if (!LockFor(*which, lock, err, "imported.")) return 1;
-  try {
-    const CsvImport result = ImportCollection(*which, csv);
+  return Refusing(err, name + ": ", "; nothing was imported", [&] {
+    const CsvImport result = ImportCollection(*which, CsvInput{.fd = fd}, mode);
     if (!result.error.empty()) {
       err << "tally: " << name << ": " << result.error << "; nothing was imported\n";
       return 1;
     }
-    out << result.added << (result.added == 1 ? " record" : " records") << " added\n";
-  } catch (const Failure& f) {
-    err << "tally: " << f.what() << "; nothing was imported\n";
-    return 1;
-  }
-  return 0;
+    out << result.added << (result.added == 1 ? " record" : " records")
+        << (mode == CsvImportMode::Replace ? " imported" : " added");
+    if (mode == CsvImportMode::Replace)
+      out << "; the " << result.replaced << " there before were replaced";
+    out << "\n";
+    return 0;
+  });
 }
 
 }  // namespace tally

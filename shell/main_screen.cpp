@@ -65,6 +65,10 @@ void PaintBackground() {
 }
 
 void WriteMenuStatusText() {
+  if (const std::string notice = TakeStatusNotice(); !notice.empty()) {
+    WriteStatusText(1, 47, " " + notice);
+    return;
+  }
   std::string text = " ";
   text += static_cast<char>(24);
   text += static_cast<char>(25);

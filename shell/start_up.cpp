@@ -42,18 +42,27 @@ void InitKit() {
   SetMask(21, "99:99");
 }
 
+// After "Could not locate ...": where the file was looked for.
+void PrintFoldersLookedIn() {
+  std::string line = "Looked in:";
+  for (const std::string& folder : ResourceFolders()) line += " " + folder;
+  std::puts(line.c_str());
+}
+
 void StartUp(const StartOptions& options) {
   ShellState& s = Shell();
   s = ShellState{};
   InitKit();
   if (!FileExists(ResourcePath("TALLY.HLP"))) {
     std::puts("Could not locate TALLY.HLP File");
+    PrintFoldersLookedIn();
     throw ProgramEnd{0};
   }
   SetHelpControl();
   SetWindowOptions(1, 1, 0);
   if (!FileExists(ResourcePath("TALLY.API"))) {
     std::puts("Could not locate TALLY.API File");
+    PrintFoldersLookedIn();
     throw ProgramEnd{0};
   }
 

@@ -1,8 +1,16 @@
 // CSV export and import of the four data files: the RFC 4180 text, every
 // field kind, code page 437 and UTF-8, refused files that write nothing,
 // and the round trip.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <thread>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,6 +118,29 @@ TEST(CsvText, ReadsLineEndsQuotesAndAMarkAndRefusesBrokenQuoting) {
   }
 }
 
+TEST(CsvText, RowsAreTheSameInWhateverPiecesTheTextArrives) {
+  const std::string text = "\xEF\xBB\xBF" "a,b\nc,\"d\r\ne\"\r\n\"\",\"x\"\"y\"\r\n\r\n\xEF\xBC\x81,z";
+  const std::vector<CsvRow> expected = {
+      {"a", "b"}, {"c", "d\r\ne"}, {"", "x\"y"}, {""}, {"\xEF\xBC\x81", "z"}};
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    for (std::size_t second = cut; second <= text.size(); second += 7) {
+      CsvScanner scan;
+      CsvRow row;
+      std::vector<CsvRow> rows;
+      for (std::string_view piece : {std::string_view(text).substr(0, cut),
+                                     std::string_view(text).substr(cut, second - cut),
+                                     std::string_view(text).substr(second)}) {
+        while (ScanCsvRow(scan, piece, row)) rows.push_back(row);
+      }
+      if (EndCsv(scan, row)) rows.push_back(row);
+      EXPECT_EQ(scan.error, "") << cut << ' ' << second;
+      EXPECT_EQ(rows, expected) << cut << ' ' << second;
+    }
+  }
+  // A mark only begun is text: the first byte of a character that is not one.
+  EXPECT_EQ(ParseCsv("\xEF\xBC\x81").rows, (std::vector<CsvRow>{{"\xEF\xBC\x81"}}));
+}
+
 class CsvTransfer : public ::testing::Test {
  protected:
   std::string Export(CsvCollection which) { return ExportCollection(which); }
@@ -137,8 +168,8 @@ TEST_F(CsvTransfer, EveryFieldKindOfEveryCollection) {
                 "\"Caf\xC3\xA9 \"\"Noir\"\", Part 1\",  Ann \xC2\xBD,,,,,,,,,1984,-3,,PG,B/W,,1,0,0,"
                 "VHS,1 Star,32767,SP,12,-32768\r\n"
                 // A title that is blank or starts below blank is no record the
-                // screen keeps; further in, such a byte is its glyph.
-                "Smile \xE2\x98\xBA,,,,,,,,,,0,0,,,,,0,0,0,,,0,,0,0\r\n");
+                // screen keeps; further in, such a byte goes out as a blank.
+                "Smile,,,,,,,,,,0,0,,,,,0,0,0,,,0,,0,0\r\n");
 
   AudioRecord a = Album("Blue", 3);
   Put(a.artist, "M\x81ller");  // u umlaut
@@ -230,7 +261,21 @@ TEST_F(CsvTransfer, ABadRowRefusesTheWholeFileAndWritesNothing) {
       {CsvCollection::Video, kVideoHeader + "A,,,,,,,,,,19x4,95,,,,,0,0,0,,,0,,0,0\r\n",
        "row 2, field year: \"19x4\" is not a whole number"},
       {CsvCollection::Video, kVideoHeader + "A,,,,,,,,,,40000,95,,,,,0,0,0,,,0,,0,0\r\n",
-       "row 2, field year: 40000 is out of range (-32768 to 32767)"},
+       "row 2, field year: 40000 is out of range (0 to 9999)"},
+      {CsvCollection::Video, kVideoHeader + "A,,,,,,,,,,-1,95,,,,,0,0,0,,,0,,0,0\r\n",
+       "row 2, field year: -1 is out of range (0 to 9999)"},
+      {CsvCollection::Video, kVideoHeader + "Smile \xE2\x98\xBA" + good,
+       "row 2, field title: \xE2\x98\xBA is the control character 0x01, which a field cannot hold"},
+      {CsvCollection::Inventory, kInventoryHeader + "Den,1,Lamp,,,-1990,,5,\r\n",
+       "row 2, field purchaseYear: -1990 is out of range (0 to 9999)"},
+      {CsvCollection::Audio, kAudioHeader + "New,,,-1984,,,,,,,4\r\n",
+       "row 2, field year: \"-1984\" is not a year (digits only)"},
+      {CsvCollection::Songs, kSongHeader + "1,1,So What,abcde,3\r\n",
+       "row 2, field time: \"abcde\" is not a time as mm:ss"},
+      {CsvCollection::Songs, kSongHeader + "1,1,So What,99:99,3\r\n",
+       "row 2, field time: \"99:99\" is not a time as mm:ss"},
+      {CsvCollection::Video, kVideoHeader + "\"" + std::string(70000, 'x') + "\"" + good,
+       "row 2, longer than 65536 bytes"},
       {CsvCollection::Video, kVideoHeader + "A,,,,,,,,,,1,95,,,,,2,0,0,,,0,,0,0\r\n",
        "row 2, field closedCaption: 2 is out of range (0 to 1)"},
       {CsvCollection::Video, kVideoHeader + "A,,,,,,,,,,1,95,,,,,0,0,0,Laserdisc,,0,,0,0\r\n",
@@ -271,6 +316,141 @@ TEST_F(CsvTransfer, ABadRowRefusesTheWholeFileAndWritesNothing) {
     for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename());
     EXPECT_EQ(names.size(), 2u) << c.error;  // no data file made, no temporary left
   }
+}
+
+TEST_F(CsvTransfer, BlankLinesAreSkippedAndTimesStoredAsTheFormShowsThem) {
+  dir.write("AUDIOFLE.TLD", Bytes(std::vector<AudioRecord>{Album("Blue", 3)}));
+  const CsvImport r = ImportCollection(
+      CsvCollection::Songs, kSongHeader + "1,1,So What,5:37,3\r\n\r\n1,2,Freddie, 09:46 ,3\r\n"
+                                          "1,3,Blue,,3\r\n\r\n\r\n");
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.added, 3);
+  EXPECT_EQ(Export(CsvCollection::Songs),
+            kSongHeader + "1,1,So What,05:37,3\r\n1,2,Freddie,09:46,3\r\n1,3,Blue,,3\r\n");
+}
+
+TEST_F(CsvTransfer, ReplaceTakesThePlaceOfTheRecordsSoARoundTripDoublesNothing) {
+  dir.write("VIDEOFLE.TLD", Bytes(std::vector<VideoRecord>{Video("One"), Video("Two")}));
+  const std::string csv = Export(CsvCollection::Video);
+  const CsvImport r = ImportCollection(CsvCollection::Video, csv, CsvImportMode::Replace);
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.added, 2);
+  EXPECT_EQ(r.replaced, 2);
+  EXPECT_EQ(Export(CsvCollection::Video), csv);
+  // The checks are the same: a bad row replaces nothing.
+  EXPECT_NE(ImportCollection(CsvCollection::Video, kVideoHeader + "A,B\r\n", CsvImportMode::Replace)
+                .error,
+            "");
+  EXPECT_EQ(Export(CsvCollection::Video), csv);
+  std::ostringstream out, err;
+  dir.write("films.csv", csv);
+  EXPECT_EQ(RunCommandLine({"--import", "--replace", "video", "films.csv"}, out, err), 0)
+      << err.str();
+  EXPECT_EQ(out.str(), "2 records imported; the 2 there before were replaced\n");
+  EXPECT_EQ(Export(CsvCollection::Video), csv);
+  // A header alone leaves the collection empty.
+  EXPECT_EQ(ImportCollection(CsvCollection::Video, kVideoHeader, CsvImportMode::Replace).error, "");
+  EXPECT_EQ(Export(CsvCollection::Video), kVideoHeader);
+}
+
+TEST_F(CsvTransfer, AnExportGoesToAnyWritableTarget) {
+  dir.write("VIDEOFLE.TLD", Bytes(std::vector<VideoRecord>{Video("Kept")}));
+  const std::string csv = Export(CsvCollection::Video);
+  const auto exported = [](const std::vector<std::string>& args, std::string& err) {
+    std::ostringstream out, errors;
+    const std::optional<int> status = RunCommandLine(args, out, errors);
+    err = errors.str();
+    return std::make_pair(status, out.str());
+  };
+  std::string err;
+  EXPECT_EQ(exported({"--export", "video", "-"}, err), std::make_pair(std::optional<int>(0), csv));
+  EXPECT_EQ(exported({"--export", "video", "/dev/null"}, err).first, 0) << err;
+
+  // A FIFO and a pipe: what the reader on the other end gets.
+  ASSERT_EQ(::mkfifo("fifo", 0600), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  for (const std::string& target :
+       {std::string("fifo"), "/proc/self/fd/" + std::to_string(pipeEnds[1])}) {
+    std::string got;
+    std::thread reader([&] {
+      const int fd = target == "fifo" ? ::open("fifo", O_RDONLY) : pipeEnds[0];
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        got.append(buffer, static_cast<std::size_t>(n));
+      ::close(fd);
+    });
+    EXPECT_EQ(exported({"--export", "video", target}, err).first, 0) << target << ": " << err;
+    if (target != "fifo") ::close(pipeEnds[1]);
+    reader.join();
+    EXPECT_EQ(got, csv) << target;
+  }
+
+  fs::create_directory("folder");
+  EXPECT_EQ(exported({"--export", "video", "folder"}, err).first, 1);
+  EXPECT_NE(err.find("folder: Is a directory"), std::string::npos) << err;
+  EXPECT_EQ(exported({"--import", "video", "folder"}, err).first, 1);
+  EXPECT_NE(err.find("folder: Is a directory"), std::string::npos) << err;
+}
+
+TEST_F(CsvTransfer, AHugeFileIsRefusedAtItsFirstRowPastCapacityWithoutReadingTheRest) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    ::close(ends[0]);
+    std::string rows = kVideoHeader;
+    for (int i = 0; i < 1000000; ++i) {
+      rows += "Title,,,,,,,,,,1984,95,,,,,0,0,0,,,0,,0,0\r\n";
+      if (rows.size() > 60000) {
+        if (::write(ends[1], rows.data(), rows.size()) != static_cast<ssize_t>(rows.size()))
+          ::_exit(3);  // the reader is gone
+        rows.clear();
+      }
+    }
+    ::_exit(0);
+  }
+  ::close(ends[1]);
+  const CsvImport r = ImportCollection(CsvCollection::Video, CsvInput{.fd = ends[0]});
+  ::close(ends[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+  EXPECT_EQ(r.error, "row 202, the collection is full: it holds at most 200 records");
+  EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the whole file was read";
+  EXPECT_FALSE(fs::exists(dir.path() / "VIDEOFLE.TLD"));
+}
+
+TEST_F(CsvTransfer, AReadOnlyDataFileIsNotReplacedByAnImport) {
+  const std::string kept = Bytes(std::vector<VideoRecord>{Video("Kept")});
+  dir.write("VIDEOFLE.TLD", kept);
+  dir.write("more.csv", kVideoHeader + "More,,,,,,,,,,1984,95,,,,,0,0,0,,,0,,0,0\r\n");
+  ASSERT_EQ(::chmod("VIDEOFLE.TLD", 0444), 0);
+  // As a user the file's mode binds (root's writes ignore it, as the screen's do).
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(9);
+    std::ostringstream out, err;
+    const std::optional<int> status = RunCommandLine({"--import", "video", "more.csv"}, out, err);
+    const bool said = err.str().find("Permission denied; nothing was imported") != std::string::npos;
+    ::_exit(status == 1 && said ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(dir.read("VIDEOFLE.TLD"), kept);
+}
+
+TEST_F(CsvTransfer, AnInterruptedAudioFileSaveIsCompletedBeforeTheExport) {
+  dir.write("AUDIOFLE.TLD", Bytes(std::vector<AudioRecord>{Album("Old", 3)}));
+  dir.write("AUDIOSNG.TLD", Bytes(std::vector<SongRecord>{Song(4, 1, 1, "New song")}));
+  dir.write("temp.dat", Bytes(std::vector<AudioRecord>{Album("New", 4)}));
+  dir.write("tempdone.dat", "1");
+  EXPECT_EQ(Export(CsvCollection::Songs), kSongHeader + "1,1,New song,03:25,4\r\n");
+  EXPECT_EQ(Export(CsvCollection::Audio), kAudioHeader + "New,,,,,,,,,,4\r\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "tempdone.dat"));
 }
 
 TEST_F(CsvTransfer, TheRowPastCapacityIsRefused) {

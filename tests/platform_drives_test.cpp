@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,64 @@ class Drives : public ::testing::Test {
   ScopedEnv envB;
 };
 
+// The mount table and the kernel's block devices, as fixtures.
+class MediaFixture {
+ public:
+  MediaFixture() : saved_(DriveProbe()) {
+    DriveProbe() = {.mountInfo = (dir_.path() / "mountinfo").string(),
+                    .sysDevBlock = (dir_.path() / "dev-block").string()};
+    std::filesystem::create_directories(dir_.path() / "dev-block");
+    dir_.write("mountinfo", "");
+  }
+  ~MediaFixture() { DriveProbe() = saved_; }
+  MediaFixture(const MediaFixture&) = delete;
+  MediaFixture& operator=(const MediaFixture&) = delete;
+  // A disk with its removable flag and one partition, as /sys/dev/block links them.
+  void device(const std::string& majorMinor, const std::string& disk, bool removable) const {
+    const auto devices = dir_.path() / "devices" / disk;
+    std::filesystem::create_directories(devices / (disk + "1"));
+    dir_.write("devices/" + disk + "/removable", removable ? "1\n" : "0\n");
+    std::filesystem::create_directory_symlink(devices / (disk + "1"),
+                                              dir_.path() / "dev-block" / majorMinor);
+  }
+  void mounts(const std::string& table) const { dir_.write("mountinfo", table); }
+
+ private:
+  testing::TempDir dir_;
+  DriveProbeState saved_;
+};
+
+TEST(RemovableMedia, AreTheMountedRemovableDevicesInTheOrderMounted) {
+  MediaFixture media;
+  media.device("8:17", "sdb", true);
+  media.device("254:1", "vda", false);
+  media.device("179:1", "mmcblk0", true);
+  media.mounts(
+      "22 28 0:21 / /proc rw,relatime - proc proc rw\n"
+      "36 35 8:17 / /media/usb\\040stick rw,nosuid - vfat /dev/sdb1 rw\n"
+      "37 35 8:17 / /mnt/again rw - vfat /dev/sdb1 rw\n"  // the same stick mounted twice
+      "38 35 254:1 / /home rw - ext4 /dev/vda1 rw\n"
+      "39 35 179:1 / /media/card rw - vfat /dev/mmcblk0p1 rw\n");
+  EXPECT_EQ(RemovableMediaMounts(), (std::vector<std::string>{"/media/usb stick", "/media/card"}));
+  {
+    ScopedEnv a("TALLY_DRIVE_A", std::nullopt);
+    ScopedEnv b("TALLY_DRIVE_B", std::nullopt);
+    EXPECT_EQ(DriveDirectory("A:"), "/media/usb stick");
+    EXPECT_EQ(DriveDirectory("B:"), "/media/card");
+  }
+  {
+    // A setting wins over the media; a lone medium is A: alone.
+    ScopedEnv a("TALLY_DRIVE_A", "/srv/backup");
+    ScopedEnv b("TALLY_DRIVE_B", std::nullopt);
+    EXPECT_EQ(DriveDirectory("A:"), "/srv/backup");
+    EXPECT_EQ(DriveDirectory("B:"), "/media/card");
+    media.mounts("36 35 8:17 / /media/usb rw - vfat /dev/sdb1 rw\n");
+    EXPECT_EQ(DriveDirectory("B:"), "/media/floppy1");
+  }
+}
+
 TEST(DriveDirectory, DefaultsAndOtherLetters) {
+  MediaFixture none;
   ScopedEnv a("TALLY_DRIVE_A", std::nullopt);
   ScopedEnv b("TALLY_DRIVE_B", "");
   EXPECT_EQ(DriveDirectory("A:"), "/media/floppy0");

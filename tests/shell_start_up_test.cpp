@@ -38,12 +38,18 @@ class ShellStartUp : public HeadlessKit {};
 TEST_F(ShellStartUp, MissingFilesAreNamedInOrderAndEndCleanly) {
   StagedInstall none(false);
   ::testing::internal::CaptureStdout();
+  // Each message says where the file was looked for: here, then the installation's folder.
+  const std::string lookedIn =
+      "Looked in: " + std::filesystem::canonical(none.dir().path()).string() + " ";
   EXPECT_EQ(none.run(), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Could not locate TALLY.HLP File\n");
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(help.rfind("Could not locate TALLY.HLP File\n" + lookedIn, 0), 0u) << help;
   none.dir().write("TALLY.HLP", "x");
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(none.run(), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Could not locate TALLY.API File\n");
+  const std::string api = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(api.rfind("Could not locate TALLY.API File\n" + lookedIn, 0), 0u) << api;
+  EXPECT_EQ(std::count(api.begin(), api.end(), '\n'), 2) << api;
   EXPECT_EQ(none.trailerText(), kDelivered);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/collection_lock.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
 #include "tests/support/headless_kit.h"
@@ -157,6 +158,8 @@ TEST_F(Utilities, BackUpAndCopyRefuseTheCurrentDriveAndAnEmptyDirectory) {
 TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   install.dir().write("TLGUIDE.DOC", "guide\r\n");
   install.dir().write("README.DOC", "readme\r\n");
+  // A copy of the program a stopped Quit left: no file of the program.
+  install.dir().write("tally.Ab12Cd", Read(install.executable()));
   Write(floppyA / "TALLY.API", "old");
   ScriptOption('c');
   HeadlessPushKey('a');
@@ -173,6 +176,7 @@ TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "the copied program cannot be run";
 
   EXPECT_NE(menu.find("Options Menu"), std::string::npos);
+  EXPECT_NE(menu.find("5 files copied to A: "), std::string::npos) << menu;
 }
 
 TEST_F(Utilities, AMissingDriveOrAFullDiskReachesTheHandlerAndLeavesNoHalfFile) {
@@ -205,14 +209,75 @@ TEST_F(Utilities, AMissingDriveOrAFullDiskReachesTheHandlerAndLeavesNoHalfFile) 
     EXPECT_EQ(install.run(), 0) << c.message;
     EXPECT_NE(shots.find(c.message), std::string::npos) << shots;
     EXPECT_NE(menu.find("Options Menu"), std::string::npos) << "Cancel resumes the options menu";
-    if (c.video != nullptr) {
+    if (c.video == nullptr) {
+      // The status line names the folder and its setting.
+      EXPECT_NE(shots.find("B: " + install.dir().path().string().substr(0, 4)), std::string::npos)
+          << shots;
+      EXPECT_NE(shots.find("floppy-b is missing (TALLY_DRIVE_B)"), std::string::npos) << shots;
+    } else if (c.answers[0] == 'c') {
+      // Nothing is put in place until every file is whole: the old back-up stays.
+      EXPECT_EQ(Names(floppyA), std::vector<std::string>{"VIDEOFLE.TLD"});
+      EXPECT_EQ(Read(floppyA / "VIDEOFLE.TLD"), "old");
+    } else {
       EXPECT_EQ(Read(floppyA / "VIDEOFLE.TLD"), c.video);
-      for (const std::string& name : Names(floppyA))
-        EXPECT_TRUE(name == "AUDIOFLE.TLD" || name == "INVENTRY.TLD" || name == "VIDEOFLE.TLD")
-            << "left on the floppy: " << name;
+      EXPECT_EQ(Names(floppyA),
+                (std::vector<std::string>{"AUDIOFLE.TLD", "INVENTRY.TLD", "VIDEOFLE.TLD"}));
     }
     ClearFaults();
   }
+}
+
+TEST_F(Utilities, BackUpCompletesAnInterruptedAudioFileSaveAndCopiesThePairWhole) {
+  // A save stopped between its two renames: new songs in place, the new
+  // albums still under their temporary name beside the marker.
+  install.dir().write("AUDIOFLE.TLD", "old albums");
+  install.dir().write("AUDIOSNG.TLD", "new songs");
+  install.dir().write("temp.dat", "new albums");
+  install.dir().write("tempdone.dat", "1");
+  Write(floppyA / "AUDIOFLE.TLD", "older albums");
+  Write(floppyA / "AUDIOSNG.TLD", "older songs");
+  ScriptOption('b');
+  HeadlessPushKey('a');
+  HeadlessPushKey('y');  // AUDIOFLE.TLD
+  HeadlessPushKey('y');  // AUDIOSNG.TLD
+  ScriptLeave();
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(install.dir().read("AUDIOFLE.TLD"), "new albums");
+  EXPECT_FALSE(fs::exists(install.dir().path() / "temp.dat"));
+  EXPECT_FALSE(fs::exists(install.dir().path() / "tempdone.dat"));
+  EXPECT_EQ(Read(floppyA / "AUDIOFLE.TLD"), "new albums");
+  EXPECT_EQ(Read(floppyA / "AUDIOSNG.TLD"), "new songs");
+  EXPECT_EQ(Names(floppyA), (std::vector<std::string>{"AUDIOFLE.TLD", "AUDIOSNG.TLD",
+                                                      "INVENTRY.TLD", "VIDEOFLE.TLD"}));
+  EXPECT_NE(menu.find("4 files backed up to A: "), std::string::npos) << menu;
+}
+
+TEST_F(Utilities, BackUpTakesTheNamesItFindsAsNames) {
+  // A file whose name reads as a path on DOS.
+  const std::string name = "..\\" + install.dir().path().filename().string() + ".TLD";
+  install.dir().write(name, "mine");
+  ScriptOption('b');
+  HeadlessPushKey('a');
+  ScriptLeave();
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(Read(floppyA / name), "mine");
+  const std::string outside = install.dir().path().filename().string() + ".TLD";
+  EXPECT_FALSE(fs::exists(floppyA.parent_path() / outside));
+  EXPECT_FALSE(fs::exists(install.dir().path().parent_path() / outside));
+}
+
+TEST_F(Utilities, BackUpWaitsForACollectionOpenInAnotherProgram) {
+  CollectionLock other;
+  ASSERT_TRUE(other.take("INVENTRY.TLD"));
+  ScriptOption('b');
+  HeadlessPushKey('a');
+  Snapshot();
+  HeadlessPushKey(key::Enter);
+  ScriptLeave();
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_NE(shots.find(" Home Inventory is open in another Tallyhold. "), std::string::npos)
+      << shots;
+  EXPECT_TRUE(fs::is_empty(floppyA));
 }
 
 class ManualsPrint : public Utilities {

@@ -17,7 +17,7 @@ const RecordCsvLayout& VideoColumns() {
        TALLY_CSV_TEXT(VideoRecord, star4), TALLY_CSV_TEXT(VideoRecord, star5),
        TALLY_CSV_TEXT(VideoRecord, star6), TALLY_CSV_TEXT(VideoRecord, producer),
        TALLY_CSV_TEXT(VideoRecord, director), TALLY_CSV_TEXT(VideoRecord, company),
-       TALLY_CSV_NUMBER(VideoRecord, year, -32768, 32767),
+       TALLY_CSV_NUMBER(VideoRecord, year, 0, 9999),
        TALLY_CSV_NUMBER(VideoRecord, minutes, -32768, 32767),
        TALLY_CSV_TEXT(VideoRecord, category),
        TALLY_CSV_CHOICE(VideoRecord, industryRating, VideoIndustryRatings),

@@ -2,6 +2,7 @@
 
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "shell/services/standard_dialog.h"
 #include "ui/events/events.h"
 #include "ui/terminal/display.h"
@@ -83,7 +84,9 @@ void EndProgram() {
   throw ProgramEnd{0};
 }
 
-AfterFailure HandleFailure(int code) {
+AfterFailure HandleFailure(int code, std::string_view reason) {
+  if (!reason.empty())
+    Unguarded([&] { WriteStatusText(2, static_cast<int>(kReasonWidth), reason); });
   for (;;) {
     if (code == code::OutOfMemory) OutOfMemoryNotice();
     const char* message = RepeatableMessage(code);

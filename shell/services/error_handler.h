@@ -6,6 +6,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "platform/failure.h"
 
@@ -33,8 +34,9 @@ bool ErrorHandlerArmed();
 void DisarmErrorHandlerForTesting();
 
 // Shows the dialog for `code` and gives the user's choice: Retry or
-// Continue return; Cancel throws ResumeRequest; End throws ProgramEnd.
-AfterFailure HandleFailure(int code);
+// Continue return; Cancel throws ResumeRequest; End throws ProgramEnd. The
+// failure's reason, when it has one, goes on the status line meanwhile.
+AfterFailure HandleFailure(int code, std::string_view reason = {});
 void OutOfMemoryNotice();  // throws ProgramEnd
 // The way out after a hang-up or termination signal, from any screen:
 // ProgramEnd with 128 + the signal's number, the shells' convention.
@@ -55,19 +57,20 @@ template <class Step>
 bool Attempt(Step&& step) {
   for (;;) {
     int failedCode = 0;
-    std::string what;
+    std::string what, reason;
     try {
       step();
       return true;
     } catch (const Failure& f) {
       failedCode = f.code();
       what = f.what();
+      reason = f.reason();
     } catch (const std::bad_alloc&) {
       failedCode = code::OutOfMemory;
       what = "out of memory";
     }
     if (!ErrorHandlerArmed()) throw PlainFailure{what};
-    if (HandleFailure(failedCode) == AfterFailure::Continue) return false;
+    if (HandleFailure(failedCode, reason) == AfterFailure::Continue) return false;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/services/status_line.h"
 
 #include <string>
+#include <utility>
 
 #include "shell/services/shell_state.h"
 #include "ui/windows/windows.h"
@@ -13,5 +14,18 @@ void WriteStatusText(int col, int width, std::string_view text) {
   padded.resize(static_cast<std::size_t>(width), ' ');
   WriteText(25, col, BarAttr(), padded);
 }
+
+namespace {
+
+std::string& Notice() {
+  static std::string notice;
+  return notice;
+}
+
+}  // namespace
+
+void PostStatusNotice(std::string_view text) { Notice() = text; }
+
+std::string TakeStatusNotice() { return std::exchange(Notice(), std::string()); }
 
 }  // namespace tally
