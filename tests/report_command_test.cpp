@@ -20,6 +20,8 @@
 #include "platform/dos_clock.h"
 #include "shell/command_line.h"
 #include "shell/services/shell_state.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/text_field.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
 #include "tests/support/pdf_text.h"
@@ -35,16 +37,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::StagedInstall;
 
-template <std::size_t N>
-void Put(char (&field)[N], const std::string& cp437) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, cp437.data(), std::min(N, cp437.size()));
-}
 
-template <class Record>
-std::string Bytes(const std::vector<Record>& records) {
-  return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
-}
 
 // Names out of order, so that the sort shows; accented and line-drawing
 // characters, so that the text is UTF-8 of code page 437.
@@ -60,9 +53,9 @@ std::string VideoFile() {
   std::vector<VideoRecord> videos;
   for (std::size_t i = 0; i < kRecords; ++i) {
     VideoRecord v{};
-    Put(v.title, Name(i));
-    Put(v.star1, i % 2 ? "Star " + std::to_string(i % 3) : "");
-    Put(v.category, i % 3 ? "Drama" : "Thriller");
+    testing::Put(v.title, Name(i));
+    testing::Put(v.star1, i % 2 ? "Star " + std::to_string(i % 3) : "");
+    testing::Put(v.category, i % 3 ? "Drama" : "Thriller");
     v.year = static_cast<std::int16_t>(1950 + i % 40);
     // Each with a format: the screen's form gives the record it shows VHS
     // when it has none, and stores that before the report.
@@ -71,36 +64,36 @@ std::string VideoFile() {
     v.tapeNumber = static_cast<std::int16_t>(20 - i);
     videos.push_back(v);
   }
-  return Bytes(videos);
+  return testing::FileBytes(videos);
 }
 
 std::string InventoryFile() {
   std::vector<InventoryRecord> items;
   for (std::size_t i = 0; i < kRecords; ++i) {
     InventoryRecord r{};
-    Put(r.location, i % 3 ? "Kitchen" : "Den");
-    Put(r.item, Name(i));
+    testing::Put(r.location, i % 3 ? "Kitchen" : "Den");
+    testing::Put(r.item, Name(i));
     r.quantity = static_cast<std::int16_t>(i + 1);
     r.cost = static_cast<std::int32_t>((i * 37) % 11 * 100);
     r.purchaseYear = static_cast<std::int16_t>(i % 2 ? 1990 + i % 10 : 0);
     items.push_back(r);
   }
-  return Bytes(items);
+  return testing::FileBytes(items);
 }
 
 std::string AlbumFile() {
   std::vector<AudioRecord> albums;
   for (std::size_t i = 0; i < kRecords; ++i) {
     AudioRecord a{};
-    Put(a.title, Name(i));
-    Put(a.artist, "Artist " + std::to_string(i % 4));
-    Put(a.year, std::to_string(1960 + i % 40));
+    testing::Put(a.title, Name(i));
+    testing::Put(a.artist, "Artist " + std::to_string(i % 4));
+    testing::Put(a.year, std::to_string(1960 + i % 40));
     a.format = static_cast<std::int16_t>(i % 5 + 1);
     a.category = static_cast<std::int16_t>(i % 12 + 1);
     a.albumNumber = static_cast<std::int16_t>(i + 1);
     albums.push_back(a);
   }
-  return Bytes(albums);
+  return testing::FileBytes(albums);
 }
 
 std::string SongFile() {
@@ -108,14 +101,14 @@ std::string SongFile() {
   for (std::size_t album = 1; album <= kRecords; ++album)
     for (int track = 1; track <= (album % 4 == 0 ? 9 : 2); ++track) {
       SongRecord s{};
-      Put(s.songTitle, Name(album * 7 + static_cast<std::size_t>(track)));
+      testing::Put(s.songTitle, Name(album * 7 + static_cast<std::size_t>(track)));
       std::memcpy(s.time, "03:30", 5);
       s.side = static_cast<std::int16_t>(track <= 5 ? 1 : 2);
       s.track = static_cast<std::int16_t>(track);
       s.albumNumber = static_cast<std::int16_t>(album);
       songs.push_back(s);
     }
-  return Bytes(songs);
+  return testing::FileBytes(songs);
 }
 
 // One output as the screens make it: the main menu's item, the Print menu's

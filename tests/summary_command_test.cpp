@@ -20,6 +20,8 @@
 #include "platform/dos_clock.h"
 #include "shell/command_line.h"
 #include "shell/value_summary.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/text_field.h"
 #include "tests/support/local_time.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/scoped_env.h"
@@ -30,21 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-template <std::size_t N>
-void Put(char (&field)[N], const std::string& cp437) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, cp437.data(), std::min(N, cp437.size()));
-}
 
-template <class Record>
-std::string Bytes(const std::vector<Record>& records) {
-  return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(Record));
-}
 
 InventoryRecord Item(const std::string& location, const std::string& item, int cost) {
   InventoryRecord r{};
-  Put(r.location, location);
-  Put(r.item, item);
+  testing::Put(r.location, location);
+  testing::Put(r.item, item);
   r.quantity = 1;
   r.cost = cost;
   return r;
@@ -52,7 +45,7 @@ InventoryRecord Item(const std::string& location, const std::string& item, int c
 
 AudioRecord Album(const std::string& title, int number) {
   AudioRecord a{};
-  Put(a.title, title);
+  testing::Put(a.title, title);
   a.albumNumber = static_cast<std::int16_t>(number);
   a.category = 6;
   return a;
@@ -69,7 +62,7 @@ class SummaryCommandTest : public ::testing::Test {
     SetHostClockForTesting(testing::LocalMicros(1993, 6, 15, 14, 5, 9));
     ResetClockOffsetForTesting();
     PdfWriter().helperPath = (testing::StageDir() / "tally-pdf").string();
-    dir.write("INVENTRY.TLD", Bytes(items));
+    dir.write("INVENTRY.TLD", testing::FileBytes(items));
   }
   void TearDown() override {
     PdfWriter().helperPath.clear();
@@ -111,7 +104,7 @@ TEST_F(SummaryCommandTest, StandardOutputOrAFileAndNothingElseWritten) {
   std::set<std::string> after = Files();
   after.erase("value.txt");
   EXPECT_EQ(after, before);
-  EXPECT_EQ(dir.read("INVENTRY.TLD"), Bytes(items));
+  EXPECT_EQ(dir.read("INVENTRY.TLD"), testing::FileBytes(items));
 }
 
 TEST_F(SummaryCommandTest, WithoutAUtf8LocaleTheBarsAreHashes) {
@@ -133,10 +126,10 @@ TEST_F(SummaryCommandTest, APdfNameGivesAPdfWithTheTextAndDrawnBars) {
 }
 
 TEST_F(SummaryCommandTest, AnInterruptedAudioSaveIsCompletedFirst) {
-  dir.write("AUDIOFLE.TLD", Bytes(std::vector<AudioRecord>{Album("Old", 1)}));
+  dir.write("AUDIOFLE.TLD", testing::FileBytes(std::vector<AudioRecord>{Album("Old", 1)}));
   dir.write("AUDIOSNG.TLD", "");
   // Both new files written, the marker says so; only the renames were missing.
-  dir.write("temp.dat", Bytes(std::vector<AudioRecord>{Album("New one", 1), Album("New two", 2)}));
+  dir.write("temp.dat", testing::FileBytes(std::vector<AudioRecord>{Album("New one", 1), Album("New two", 2)}));
   dir.write("tempsong.dat", "");
   dir.write("tempdone.dat", "1");
   const CommandRun r = Summary({"audio"});

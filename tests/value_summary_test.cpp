@@ -9,20 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/text_field.h"
+
 namespace tally {
 namespace {
 
-template <std::size_t N>
-void Put(char (&field)[N], const std::string& cp437) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, cp437.data(), std::min(N, cp437.size()));
-}
 
 InventoryRecord Item(const std::string& location, int quantity, const std::string& item, int cost) {
   InventoryRecord r{};  // texts never typed are zero bytes
   std::memcpy(r.location, location.data(), std::min(location.size(), sizeof r.location));
   r.quantity = static_cast<std::int16_t>(quantity);
-  if (!item.empty()) Put(r.item, item);
+  if (!item.empty()) testing::Put(r.item, item);
   r.cost = cost;
   return r;
 }
@@ -99,8 +96,8 @@ TEST(InventorySummaryTest, TotalsBeyondThirtyTwoBits) {
 
 VideoRecord Video(const std::string& title, const std::string& category, int format, int rated, int mine) {
   VideoRecord v{};
-  if (!title.empty()) Put(v.title, title);
-  if (!category.empty()) Put(v.category, category);
+  if (!title.empty()) testing::Put(v.title, title);
+  if (!category.empty()) testing::Put(v.category, category);
   v.format = static_cast<std::int16_t>(format);
   v.industryRating = static_cast<std::int16_t>(rated);
   v.myRating = static_cast<std::int16_t>(mine);
@@ -142,14 +139,14 @@ TEST(VideoSummaryTest, CountsByCategoryFormatAndRatings) {
 TEST(AudioSummaryTest, AlbumsSongsAndTheirPlayingTime) {
   auto album = [](const std::string& title, int number, int category) {
     AudioRecord a{};
-    if (!title.empty()) Put(a.title, title);
+    if (!title.empty()) testing::Put(a.title, title);
     a.albumNumber = static_cast<std::int16_t>(number);
     a.category = static_cast<std::int16_t>(category);
     return a;
   };
   auto song = [](int number, const std::string& time) {
     SongRecord s{};
-    Put(s.songTitle, "Song");
+    testing::Put(s.songTitle, "Song");
     std::memcpy(s.time, time.data(), sizeof s.time);
     s.albumNumber = static_cast<std::int16_t>(number);
     return s;

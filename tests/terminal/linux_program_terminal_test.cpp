@@ -251,10 +251,13 @@ TEST_F(LinuxProgram, DebianPackageListsItsFilesAndInstallsAndRemovesCleanly) {
   for (const char* entry :
        {"-r-xr-xr-x root/root", "./usr/bin/tally", "./usr/share/tallyhold/TALLY.API",
         "./usr/share/tallyhold/TALLY.HLP", "./usr/share/tallyhold/TLGUIDE.DOC",
-        "./usr/share/man/man1/tally.1"})
+        "./usr/share/man/man1/tally.1", "./usr/libexec/tallyhold/tally-pdf"})
     EXPECT_NE(listing.find(entry), std::string::npos) << entry << "\n" << listing;
   ASSERT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package Version Depends", log), 0);
   EXPECT_NE(ReadFile(log).find("Package: tallyhold"), std::string::npos) << ReadFile(log);
+  // The PDF helper's libraries, and the font it draws with.
+  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libpango-1.0-0"})
+    EXPECT_NE(ReadFile(log).find(package), std::string::npos) << package << "\n" << ReadFile(log);
 
   // Into a private root of its own (the dependencies are the host's own).
   const fs::path root = dir.path() / "root";

@@ -1,7 +1,6 @@
 // The command-line outputs as a user runs them: the staged tally and an
 // installed one (cmake --install into a temporary prefix) each find their
-// PDF helper, and write text and PDF files from a data directory; the
-// Debian package carries the helper and what it needs.
+// PDF helper, and write text and PDF files from a data directory.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -86,25 +85,6 @@ TEST_F(PdfCommands, WithoutItsHelperAPdfIsRefusedAndNothingWritten) {
   ASSERT_EQ(Tally(lonely.string(), "--report inventory items.pdf"), 1);
   EXPECT_EQ(ReadFile(log), "tally: tally-pdf (the PDF writer) is not installed\n");
   EXPECT_FALSE(fs::exists(data / "items.pdf"));
-}
-
-TEST_F(PdfCommands, TheDebianPackageHoldsTheHelperAndNeedsItsFont) {
-  const fs::path out = dir.path() / "package";
-  ASSERT_EQ(Shell(std::string("'") + TALLY_CPACK + "' -G DEB --config '" + TALLY_BINARY_DIR +
-                      "/CPackConfig.cmake' -B '" + out.string() + "'",
-                  log),
-            0)
-      << ReadFile(log);
-  fs::path deb;
-  for (const auto& entry : fs::directory_iterator(out))
-    if (entry.path().extension() == ".deb") deb = entry.path();
-  ASSERT_FALSE(deb.empty()) << ReadFile(log);
-  ASSERT_EQ(Shell("dpkg-deb -c '" + deb.string() + "'", log), 0) << ReadFile(log);
-  EXPECT_NE(ReadFile(log).find("./usr/libexec/tallyhold/tally-pdf"), std::string::npos) << ReadFile(log);
-  ASSERT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Depends", log), 0) << ReadFile(log);
-  const std::string depends = ReadFile(log);
-  for (const char* package : {"fonts-dejavu-core", "libcairo2", "libpango-1.0-0"})
-    EXPECT_NE(depends.find(package), std::string::npos) << package << " in " << depends;
 }
 
 }  // namespace

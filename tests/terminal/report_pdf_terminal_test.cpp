@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "inventory/inventory_record.h"
+#include "tests/support/text_field.h"
 #include "tests/support/pdf_text.h"
 #include "tests/support/temp_dir.h"
 #include "tests/terminal/support/first_start.h"
@@ -30,11 +31,6 @@ std::string ReadAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-template <std::size_t N>
-void Put(char (&field)[N], const std::string& cp437) {
-  std::memset(field, ' ', N);
-  std::memcpy(field, cp437.data(), std::min(N, cp437.size()));
-}
 
 // Twelve items: two pages of the report (eleven a page).
 std::string Items() {

@@ -13,7 +13,7 @@ namespace tally {
 
 struct PdfLook {
   std::string title;  // the document's title, as a reader shows it
-  Paper paper;
+  Paper paper = PaperOfSize(0, 0);
   // Runs of the block elements U+2588 (a whole column) to U+258F (an
   // eighth of one) are drawn as filled bars of their exact length.
   bool drawnBars = false;
