@@ -18,6 +18,21 @@ std::optional<std::string> OutputFileArgument(const std::string& arg) {
   return arg;
 }
 
+namespace {
+
+// "./" keeps a name such as "A:X" the user's own file, not a drive.
+std::string LiteralPath(const std::string& file) { return file[0] == '/' ? file : "./" + file; }
+
+}  // namespace
+
+std::string OwnOutputFileFault(const std::string& file) {
+  if (file.empty()) return "";
+  const std::string program = Shell().executablePath.empty() ? ExecutablePath() : Shell().executablePath;
+  const std::string reason = OwnFileReason(LiteralPath(file), program);
+  // The reason's first sentence: the dialog's "Type another name." is no advice here.
+  return reason.empty() ? "" : file + ": " + reason.substr(0, reason.find(". ") + 1);
+}
+
 bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view bytes, std::ostream& out,
                         std::ostream& err) {
   if (!file) {
@@ -26,15 +41,12 @@ bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view
     err << "tally: the output could not be written to standard output\n";
     return false;
   }
-  // "./" keeps a name such as "A:X" the user's own file, not a drive.
-  const std::string path = (*file)[0] == '/' ? *file : "./" + *file;
   try {
-    const std::string program = Shell().executablePath.empty() ? ExecutablePath() : Shell().executablePath;
-    if (const std::string reason = OwnFileReason(path, program); !reason.empty()) {
-      err << "tally: " << *file << ": " << reason.substr(0, reason.find(". ") + 1) << " Nothing was written.\n";
+    if (const std::string fault = OwnOutputFileFault(*file); !fault.empty()) {
+      err << "tally: " << fault << " Nothing was written.\n";
       return false;
     }
-    ReplacingFile f(path, false);
+    ReplacingFile f(LiteralPath(*file), false);
     f.write(bytes);
     f.commit();
   } catch (const Failure& failure) {

@@ -20,6 +20,10 @@ std::optional<std::string> OutputFileArgument(const std::string& arg);
 bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view bytes, std::ostream& out,
                         std::ostream& err);
 
+// "FILE: That is a data file." when an output to `file` (as typed on the
+// command line) would overwrite one of the program's own files; else "".
+std::string OwnOutputFileFault(const std::string& file);
+
 // Takes the lock of the collection whose data file is `dataFile`; when
 // another program holds it, says so on err (naming the collection as its
 // menu does) and gives false.

@@ -26,6 +26,7 @@
 #include "platform/paired_save.h"
 #include "platform/program_files.h"
 #include "platform/replacing_file.h"
+#include "shell/command_output.h"
 #include "video/video_columns.h"
 #include "video/video_tables.h"
 
@@ -192,6 +193,9 @@ std::string LiteralPath(const std::string& path) {
 }
 
 CsvOutput::CsvOutput(const std::string& path) : name_(path) {
+  // CSV in place of a data file would lose the collection.
+  if (const std::string fault = OwnOutputFileFault(path); !fault.empty())
+    throw Failure(code::PermissionDenied, fault + " Nothing was exported.");
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "write", path);
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {

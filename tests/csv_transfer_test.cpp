@@ -505,6 +505,7 @@ TEST_F(CsvTransfer, CommandLineWritesTheFileOrSaysWhatIsWrong) {
       {{"--export", "video"}, 0, "Kept", ""},
       {{"--export", "video", "a:out.csv"}, 0, "", ""},  // a file of that name, not drive A:
       {{"--export", "films"}, 2, "", "--export needs video, audio, songs or inventory"},
+      {{"--export", "video", "VIDEOFLE.TLD"}, 1, "", "VIDEOFLE.TLD: That is a data file. Nothing was exported."},
       {{"--import", "video"}, 2, "", "--import needs"},
       {{"--import", "video", "missing.csv"}, 1, "", "missing.csv: No such file or directory"},
       {{"--import", "video", "a:out.csv"}, 1, "",
