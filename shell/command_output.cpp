@@ -1,8 +1,12 @@
 #include "shell/command_output.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/executable.h"
@@ -22,6 +26,25 @@ namespace {
 
 // "./" keeps a name such as "A:X" the user's own file, not a drive.
 std::string LiteralPath(const std::string& file) { return file[0] == '/' ? file : "./" + file; }
+
+void WriteToDevice(const std::string& path, std::string_view bytes) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowErrno(errno, "open", path);
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int err = n < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ThrowErrno(err, "write", path);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  if (::close(fd) != 0 && errno != EINTR) ThrowErrno(errno, "close", path);
+}
 
 }  // namespace
 
@@ -46,7 +69,15 @@ bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view
       err << "tally: " << fault << " Nothing was written.\n";
       return false;
     }
-    ReplacingFile f(LiteralPath(*file), false);
+    struct stat st {};
+    const std::string path = LiteralPath(*file);
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowErrno(EISDIR, "write", *file);
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      // Not a file that can be replaced (a FIFO, /dev/stdout ...): written as it is.
+      WriteToDevice(path, bytes);
+      return true;
+    }
+    ReplacingFile f(path, false);
     f.write(bytes);
     f.commit();
   } catch (const Failure& failure) {

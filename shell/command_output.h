@@ -14,7 +14,8 @@ namespace tally {
 std::optional<std::string> OutputFileArgument(const std::string& arg);
 
 // Writes bytes to the file (replaced only once all of them are on disk, so
-// a failure leaves the old file as it was) or, without one, to out. A file
+// a failure leaves the old file as it was; a FIFO or a device is written as
+// it is) or, without one, to out. A file
 // that is one of the program's own (a data file, TALLY.HLP, the program...)
 // is refused. False when they could not be written; the message is then on err.
 bool WriteCommandOutput(const std::optional<std::string>& file, std::string_view bytes, std::ostream& out,

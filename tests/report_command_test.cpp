@@ -316,6 +316,13 @@ TEST_F(ReportCommandTest, AFileGetsTheBytesAndNothingElseIsWritten) {
   EXPECT_EQ(after, before);
   EXPECT_EQ(install.dir().read("INVENTRY.TLD"), InventoryFile());
   EXPECT_EQ(Report({"inventory", "-"}).out, out.out);
+  // A device is written as it is, not replaced.
+  EXPECT_EQ(Report({"inventory", "/dev/null"}).status, 0);
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  fs::create_directory(install.dir().path() / "folder");
+  const CommandRun folder = Report({"inventory", "folder"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("folder: Is a directory"), std::string::npos) << folder.err;
 }
 
 }  // namespace
