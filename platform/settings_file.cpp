@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/failure.h"
@@ -84,29 +86,120 @@ std::string UserSettingsPath() {
   return base + "/tallyhold/settings";
 }
 
-std::optional<TrailerBytes> ReadSettingsFile(const std::string& path) {
+namespace {
+
+// More folders than anyone keeps data in; the ones used longest ago go first.
+constexpr std::size_t kMostFolders = 200;
+
+struct SettingsLine {
+  TrailerBytes settings{};
+  std::string folder;  // empty: the older file's one bare line
+};
+
+std::string Escaped(const std::string& folder) {
+  std::string out;
+  for (const char c : folder) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      out += text[++i] == 'n' ? '\n' : text[i];
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The file's lines; none when it does not exist.
+std::vector<SettingsLine> ReadLines(const std::string& path) {
+  std::vector<SettingsLine> lines;
   CheckInjectedFault("read", path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    if (errno == ENOENT) return std::nullopt;
+    if (errno == ENOENT) return lines;
     ThrowErrno(errno, "open", path);
   }
-  TrailerBytes settings{};
+  std::string text;
   try {
-    ReadFullyAt(fd, path, 0, settings.data(), settings.size());
+    char buffer[4096];
+    for (std::uint64_t at = 0;;) {
+      const std::size_t n = ReadFullyAt(fd, path, at, buffer, sizeof buffer);
+      if (n == 0) break;
+      text.append(buffer, n);
+      at += n;
+    }
   } catch (...) {
     ::close(fd);
     throw;
   }
   ::close(fd);
-  return settings;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    SettingsLine entry;
+    std::copy_n(line.begin(), std::min(line.size(), kTrailerSize), entry.settings.begin());
+    if (line.size() > kTrailerSize + 1 && line[kTrailerSize] == '\t')
+      entry.folder = Unescaped(line.substr(kTrailerSize + 1));
+    // A bare line counts only as the older file's one line.
+    if (!entry.folder.empty() || lines.empty()) lines.push_back(entry);
+    start = end + 1;
+  }
+  return lines;
 }
 
-void WriteSettingsFile(const std::string& path, const TrailerBytes& settings) {
+}  // namespace
+
+std::string SettingsFolder() {
+  std::string folder = ".";
+  if (char* real = ::realpath(".", nullptr)) {
+    folder = real;
+    std::free(real);
+  }
+  return folder;
+}
+
+std::optional<TrailerBytes> ReadSettingsFile(const std::string& path, const std::string& folder) {
+  const std::vector<SettingsLine> lines = ReadLines(path);
+  for (const SettingsLine& line : lines)
+    if (line.folder == folder) return line.settings;
+  // The older file knew no folders: it is this one's, the first to ask.
+  if (lines.size() == 1 && lines[0].folder.empty()) return lines[0].settings;
+  return std::nullopt;
+}
+
+void WriteSettingsFile(const std::string& path, const std::string& folder,
+                       const TrailerBytes& settings) {
   MakeDirectories(std::filesystem::path(path).parent_path());
+  std::vector<SettingsLine> lines = ReadLines(path);
+  std::string text;
+  const auto add = [&](const TrailerBytes& t, const std::string& f) {
+    text.append(t.data(), t.size());
+    text += '\t';
+    text += Escaped(f);
+    text += '\n';
+  };
+  add(settings, folder);
+  std::size_t kept = 1;
+  for (const SettingsLine& line : lines) {
+    if (line.folder.empty() || line.folder == folder || kept >= kMostFolders) continue;
+    add(line.settings, line.folder);
+    ++kept;
+  }
   ReplacingFile out(path, false);
-  out.write(std::string_view(settings.data(), settings.size()));
-  out.write("\n");
+  out.write(text);
   out.commit();
 }
 

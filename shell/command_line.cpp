@@ -46,8 +46,8 @@ constexpr const char* kUsage =
     "$XDG_CONFIG_HOME/tallyhold/settings (~/.config/...) when it is read-only.\n"
     "\n"
     "Environment: TALLY_DRIVE_A, TALLY_DRIVE_B (the directories of drives A: and\n"
-    "B:, default /media/floppy0 and /media/floppy1), LPDEST, PRINTER (the print\n"
-    "queue), XDG_CONFIG_HOME.\n";
+    "B:, else the removable media mounted, else /media/floppy0 and\n"
+    "/media/floppy1), LPDEST, PRINTER (the print queue), XDG_CONFIG_HOME.\n";
 
 }  // namespace
 

@@ -60,6 +60,17 @@ TEST_F(ErrorHandler, EachClassShowsItsMessage) {
   }
 }
 
+TEST_F(ErrorHandler, AFailuresReasonStandsOnTheStatusLineBesideItsDialog) {
+  HeadlessPushKey('r');
+  EXPECT_EQ(HandleFailure(71, "A: /media/floppy0 is missing (TALLY_DRIVE_A)"), AfterFailure::Retry);
+  EXPECT_EQ(RowText(25).substr(1, 47), "A: /media/floppy0 is missing (TALLY_DRIVE_A)   ");
+  EXPECT_NE(ScreenText().find(" Disk error. Check disk and drive. "), std::string::npos);
+  // Through Attempt, from the failure itself.
+  HeadlessPushKey('c');
+  EXPECT_FALSE(Attempt([] { throw Failure(70, "open X: Permission denied", "Read-only folder: /d"); }));
+  EXPECT_EQ(RowText(25).substr(1, 20), "Read-only folder: /d");
+}
+
 TEST_F(ErrorHandler, RepeatableClassesRetryCancelAndHelp) {
   Shell().activeArea = area::OptionsMenu;
   HeadlessPushKey('R');

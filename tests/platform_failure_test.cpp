@@ -1,9 +1,11 @@
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "tests/support/temp_dir.h"
 
 namespace tally {
 namespace {
@@ -58,6 +60,27 @@ TEST(ThrowFileErrno, TellsAMissingDirectoryFromAMissingFile) {
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code(), code::PathNotFound);
   }
+}
+
+TEST(ThrowFileErrno, AFolderThatRefusesNamesItselfInTheReason) {
+  testing::TempDir dir;
+  const std::string folder = std::filesystem::canonical(dir.path()).string();
+  struct Case {
+    int err;
+    std::string reason;
+  } cases[] = {{EACCES, "No permission in folder "}, {EROFS, "Read-only folder: "}};
+  for (const Case& c : cases) {
+    try {
+      ThrowFileErrno(c.err, "open", "VIDEOFLE.TLD", "VIDEOFLE.TLD");
+      FAIL();
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code(), code::PermissionDenied);
+      EXPECT_EQ(failure.reason(), c.reason + folder);
+    }
+  }
+  // A long path keeps its start and its end.
+  EXPECT_EQ(ShortenedPath("/home/someone/collections/films/2024", 20), "/home/..s/films/2024");
+  EXPECT_EQ(ShortenedPath("/short", 20), "/short");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -124,34 +125,50 @@ TEST(SettingsFile, WritableMeansTheModeGrantsTheUserWrite) {
   EXPECT_FALSE(ExecutableWritable((dir.path() / "missing").string()));
 }
 
-TEST(SettingsFile, WrittenWithItsDirectoriesAndReadBack) {
+TEST(SettingsFile, EachFolderHasItsOwnLineWrittenWithItsDirectoriesAndReadBack) {
   TempDir dir;
   const std::string path = (dir.path() / "cfg/tallyhold/settings").string();
-  EXPECT_FALSE(ReadSettingsFile(path).has_value());
-  const TrailerBytes settings = Settings("1204000000000000000000134567");
-  WriteSettingsFile(path, settings);
-  EXPECT_EQ(dir.read("cfg/tallyhold/settings"), "1204000000000000000000134567\n");
+  EXPECT_FALSE(ReadSettingsFile(path, "/data/a").has_value());
+  const TrailerBytes a = Settings("1204000000000000000000134567");
+  const TrailerBytes b = Settings("3102005000000000000001 9876 ");
+  WriteSettingsFile(path, "/data/a", a);
+  WriteSettingsFile(path, "/data/odd\\name\nhere", b);
+  EXPECT_EQ(dir.read("cfg/tallyhold/settings"),
+            "3102005000000000000001 9876 \t/data/odd\\\\name\\nhere\n"
+            "1204000000000000000000134567\t/data/a\n");
   struct stat st {};
   ASSERT_EQ(::stat((dir.path() / "cfg/tallyhold").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
-  EXPECT_EQ(ReadSettingsFile(path), settings);
+  EXPECT_EQ(ReadSettingsFile(path, "/data/a"), a);
+  EXPECT_EQ(ReadSettingsFile(path, "/data/odd\\name\nhere"), b);
+  EXPECT_FALSE(ReadSettingsFile(path, "/data/c").has_value());
+  // The folder used last comes first; its line is replaced, not added.
+  WriteSettingsFile(path, "/data/a", b);
+  const std::string twoLines = dir.read("cfg/tallyhold/settings");
+  EXPECT_EQ(twoLines.substr(0, 37), "3102005000000000000001 9876 \t/data/a\n");
+  EXPECT_EQ(std::count(twoLines.begin(), twoLines.end(), '\n'), 2);
 
-  // A short file reads like a short trailer: the rest are zero bytes.
-  dir.write("cfg/tallyhold/settings", "31");
-  EXPECT_EQ(ReadSettingsFile(path), Settings(std::string("31") + std::string(26, '\0')));
+  // The older file of one bare line serves the folder that asks first and
+  // goes once a folder's line is written; a short line reads like a short
+  // trailer, the rest zero bytes.
+  dir.write("cfg/tallyhold/settings", "31\n");
+  EXPECT_EQ(ReadSettingsFile(path, "/data/a"), Settings(std::string("31") + std::string(26, '\0')));
+  WriteSettingsFile(path, "/data/a", a);
+  EXPECT_EQ(dir.read("cfg/tallyhold/settings"), "1204000000000000000000134567\t/data/a\n");
+  EXPECT_FALSE(ReadSettingsFile(path, "/data/b").has_value());
 }
 
 TEST(SettingsFile, AFailedWriteLeavesTheOldSettingsAndNoTemporary) {
   TempDir dir;
   const std::string path = (dir.path() / "settings").string();
-  WriteSettingsFile(path, Settings("0000001" + std::string(21, '0')));
+  WriteSettingsFile(path, "/data", Settings("0000001" + std::string(21, '0')));
   for (const char* operation : {"write", "rename"}) {
     InjectFault(operation, "*", code::DiskFull);
-    EXPECT_EQ(FailureCode([&] { WriteSettingsFile(path, Settings(std::string(28, '9'))); }),
+    EXPECT_EQ(FailureCode([&] { WriteSettingsFile(path, "/data", Settings(std::string(28, '9'))); }),
               code::DiskFull)
         << operation;
     ClearFaults();
-    EXPECT_EQ(dir.read("settings"), "0000001" + std::string(21, '0') + "\n") << operation;
+    EXPECT_EQ(dir.read("settings"), "0000001" + std::string(21, '0') + "\t/data\n") << operation;
     int files = 0;
     for (const auto& entry : fs::directory_iterator(dir.path())) files += entry.is_regular_file();
     EXPECT_EQ(files, 1) << operation;
@@ -159,7 +176,8 @@ TEST(SettingsFile, AFailedWriteLeavesTheOldSettingsAndNoTemporary) {
   // A settings path through a file where a directory should be is refused.
   dir.write("plain", "x");
   EXPECT_NE(FailureCode([&] {
-              WriteSettingsFile((dir.path() / "plain/tallyhold/settings").string(), Settings(""));
+              WriteSettingsFile((dir.path() / "plain/tallyhold/settings").string(), "/data",
+                                Settings(""));
             }),
             0);
 }

@@ -1,6 +1,7 @@
 // The program from start to Quit on the headless screen: the settings
 // trailer, the monitor question, new installations and the command line.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "shell/start_up.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
+#include "tests/support/temp_dir.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/terminal/key_codes.h"
 
@@ -157,6 +159,57 @@ TEST_F(ShellStartUp, AMovedInstallationAsksAndResetsTheSettings) {
     EXPECT_EQ(t.substr(23, 5), Stamp());
     EXPECT_EQ(std::filesystem::exists(install.dir().path() / "VIDEOFLE.TLD"), c.filesRemain);
   }
+}
+
+TEST_F(ShellStartUp, SettingsKeptPerUserAreKeptPerFolderAndNeverOfferToClearTheData) {
+  StagedInstall install;
+  // Installed read-only: the settings go to the user's file.
+  ASSERT_EQ(::chmod(install.executable().c_str(), 0555), 0);
+  install.dir().write("VIDEOFLE.TLD", std::string(251, 'x'));
+  testing::TempDir other;  // the current directory from here
+  other.write("INVENTRY.TLD", std::string(123, 'y'));
+  for (const char* name : {"TALLY.API", "TALLY.HLP"})
+    std::filesystem::copy_file(install.dir().path() / name, other.path() / name);
+  const auto start = [&](const std::filesystem::path& folder, char monitor) {
+    std::filesystem::current_path(folder);
+    HeadlessReset();
+    std::string first;
+    HeadlessPushStep([&] { first = testing::ScreenText(); });
+    if (monitor != 0) HeadlessPushKey(static_cast<std::uint16_t>(monitor));
+    ScriptPastOpening();
+    ScriptQuit('Y');
+    EXPECT_EQ(install.run(), 0) << folder;
+    EXPECT_EQ(first.find("NEW INSTALLATION"), std::string::npos) << folder;
+    return first;
+  };
+  // Each folder met first is a first start: the monitor question, nothing else.
+  EXPECT_NE(start(install.dir().path(), 'c').find("Select Monitor Type"), std::string::npos);
+  EXPECT_NE(start(other.path(), 'm').find("Select Monitor Type"), std::string::npos);
+  // Back and forth: each folder's own settings, no question at all.
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(start(install.dir().path(), 0).find("Select Monitor Type"), std::string::npos);
+    EXPECT_EQ(start(other.path(), 0).find("Select Monitor Type"), std::string::npos);
+  }
+  EXPECT_TRUE(std::filesystem::exists(install.dir().path() / "VIDEOFLE.TLD"));
+  EXPECT_TRUE(std::filesystem::exists(other.path() / "INVENTRY.TLD"));
+  const std::string settings = install.dir().read("config/tallyhold/settings");
+  const std::string here = std::filesystem::canonical(install.dir().path()).string();
+  const std::string there = std::filesystem::canonical(other.path()).string();
+  EXPECT_NE(settings.find("00000003" + std::string(14, '0') + "0" + Stamp() + "\t" + here + "\n"),
+            std::string::npos)
+      << settings;
+  EXPECT_EQ(settings.find("\t" + there + "\n"), 28u) << settings;  // the folder used last first
+  EXPECT_EQ(settings.substr(22, 1), "1") << "monochrome there, colour here";
+  EXPECT_EQ(install.trailerText(), kDelivered);
+
+  // A folder whose stamp is not the one kept for its path (made anew): a
+  // first start for it again, and still no offer to clear its data.
+  install.dir().write("config/tallyhold/settings",
+                      "32110005" + std::string(14, '0') + "1" + "99999" + "\t" + there + "\n");
+  EXPECT_NE(start(other.path(), 'c').find("Select Monitor Type"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(other.path() / "INVENTRY.TLD"));
+  EXPECT_EQ(install.dir().read("config/tallyhold/settings").substr(0, 28),
+            "00000001" + std::string(14, '0') + "0" + Stamp());
 }
 
 TEST_F(ShellStartUp, AnExecutableWithoutTrailerGetsOneAtQuit) {

@@ -32,7 +32,8 @@ std::string SettingsFileFor(const std::string& executablePath) {
 TrailerBytes ReadSettingsTrailer(const std::string& executablePath,
                                  const std::string& settingsFile) {
   if (!settingsFile.empty()) {
-    if (const std::optional<TrailerBytes> kept = ReadSettingsFile(settingsFile)) return *kept;
+    if (const std::optional<TrailerBytes> kept = ReadSettingsFile(settingsFile, SettingsFolder()))
+      return *kept;
   }
   return ReadTrailer(executablePath);
 }
@@ -49,7 +50,9 @@ void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
   }
   if (TrailerNumber(trailer, 24, 28) == static_cast<int>(currentStamp)) return;
 
-  if (!FindFiles("*.TLD").empty()) {
+  // Settings kept for each folder in the user's file: another stamp means
+  // this folder is new to them, never that the data should go.
+  if (Shell().settingsFile.empty() && !FindFiles("*.TLD").empty()) {
     const int answer =
         StandardDialog(" NEW INSTALLATION: Do you want to clear all data files? ", "Yes",
                   "Y", "No", "N");
@@ -84,7 +87,7 @@ void WriteSettingsTrailer() {
   if (s.settingsFile.empty()) {
     WriteTrailer(s.executablePath, t);
   } else {
-    WriteSettingsFile(s.settingsFile, t);
+    WriteSettingsFile(s.settingsFile, SettingsFolder(), t);
   }
   s.trailer = t;
 }

@@ -19,12 +19,15 @@ void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text)
 // Where this user's settings live: "" for the executable's own trailer, or
 // the user's settings file when the executable cannot be written by them.
 std::string SettingsFileFor(const std::string& executablePath);
-// From the settings file when it exists, else from the executable's trailer
-// (so a first start begins from the delivered settings).
+// From the settings file's line for the current directory when there is
+// one, else from the executable's trailer (so a folder's first start begins
+// from the delivered settings).
 TrailerBytes ReadSettingsTrailer(const std::string& executablePath,
                                  const std::string& settingsFile = "");
 // Sets the stamp or, when the program was moved, offers to clear the data
-// files and resets the sort keys and monitor type.
+// files and resets the sort keys and monitor type. With the settings in the
+// user's file (Shell().settingsFile), kept for each folder, another stamp
+// only resets them: this folder is new to them, and nothing is offered.
 void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp);
 // Takes the settings from the trailer and counts this start.
 void TakeSettingsFromTrailer();

@@ -112,7 +112,9 @@ TEST_F(LinuxProgram, ReadOnlyExecutableKeepsTheSettingsInTheUsersFile) {
   EXPECT_EQ(ReadFile(exe), delivered);
   // The delivered settings, counted once, monochrome, stamped for this directory.
   const std::string first = "00000001" + std::string(14, '0') + "1" + StampText(dir.path());
-  EXPECT_EQ(ReadFile(settings), first + "\n");
+  // The line of this data folder.
+  const std::string folder = "\t" + fs::canonical(dir.path()).string() + "\n";
+  EXPECT_EQ(ReadFile(settings), first + folder);
 
   // The next start takes them from the file: no question, count 2, still monochrome.
   {
@@ -122,7 +124,7 @@ TEST_F(LinuxProgram, ReadOnlyExecutableKeepsTheSettingsInTheUsersFile) {
     EXPECT_EQ(CellAt(t, 3, 2).bg, 0) << "monochrome desktop";
     ASSERT_NO_FATAL_FAILURE(Quit(t));
   }
-  EXPECT_EQ(ReadFile(settings), "00000002" + first.substr(8) + "\n");
+  EXPECT_EQ(ReadFile(settings), "00000002" + first.substr(8) + folder);
   EXPECT_EQ(ReadFile(exe), delivered);
 }
 
