@@ -41,19 +41,19 @@ void Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
   CloseNotice(notice);
   RunBrowseList(rows, layout);
   EnableMenuBar();
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next", 46);
+  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
 }
 
 }  // namespace
 
 void BrowseAlbums() {
   const int notice = ShowPreparing();
-  Finish(notice, AudioLists().albums, {kAlbumHeadings, kAlbumColumns, kBrowseStatus, 47});
+  Finish(notice, AudioLists().albums, {kAlbumHeadings, kAlbumColumns, kBrowseStatus});
 }
 
 void BrowseSongs() {
   const int notice = ShowPreparing();
-  Finish(notice, SongRowsByTitle(), {kSongHeadings, kSongColumns, kBrowseStatus, 47});
+  Finish(notice, SongRowsByTitle(), {kSongHeadings, kSongColumns, kBrowseStatus});
 }
 
 }  // namespace tally

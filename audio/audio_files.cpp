@@ -13,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/paired_save.h"
 #include "platform/save_in_progress.h"
+#include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
 
@@ -71,9 +72,20 @@ std::vector<char> SongImage() {
   return bytes;
 }
 
-bool AskForAnotherDisk() {
-  return StandardDialog(" Disk Full. Enter another disk to save data. ", "Retry", "R",
-                   "Cancel", "C") == 1;
+// The albums' status word is the form's and means nothing on disk: an album
+// that differs only there is the same album.
+bool SameAlbums(const std::vector<char>& albums) {
+  if (!FileExists(kAlbumFileName)) return false;
+  const std::vector<std::uint8_t> old = ReadWholeFile(kAlbumFileName);
+  if (old.size() != albums.size()) return false;
+  for (std::size_t at = 0; at < albums.size(); at += sizeof(AudioRecord)) {
+    AudioRecord a, b;
+    std::memcpy(&a, old.data() + at, sizeof a);
+    std::memcpy(&b, albums.data() + at, sizeof b);
+    a.formStatus = b.formStatus = 0;
+    if (std::memcmp(&a, &b, sizeof a) != 0) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -101,44 +113,63 @@ AudioLoad LoadAudioFiles() {
   return AudioLoad::Loaded;
 }
 
-bool SaveAudioFiles() {
+bool LoadAudioFilesForScreen() {
+  AudioLoad load = AudioLoad::TooManyRecords;
+  bool read = false;
+  try {
+    read = Attempt([&] { load = LoadAudioFiles(); });
+  } catch (const ResumeRequest& r) {
+    if (r.area != area::AudioFile) throw;
+  }
+  if (read && load == AudioLoad::Loaded) return true;
+  // Files the lists cannot hold are left as they are.
+  if (read) StandardDialog("AudioFile database is full.");
+  ClearAudioLists();
+  return false;
+}
+
+bool AudioFilesUnchanged() {
+  return SameAlbums(AlbumImage()) && SameAsFile(kSongFileName, SongImage());
+}
+
+std::uint64_t AudioFilesBytesNeeded() {
+  const std::vector<char> albums = AlbumImage();
+  const std::vector<char> songs = SongImage();
+  return (SameAlbums(albums) ? 0 : albums.size()) + (SameAsFile(kSongFileName, songs) ? 0 : songs.size());
+}
+
+void WriteAudioFiles() {
   // Both files and the marker, as one save.
   const SaveInProgress saving;
   FinishInterruptedAudioSave();
   const std::vector<char> albums = AlbumImage();
   const std::vector<char> songs = SongImage();
-  const bool albumsChanged = !SameAsFile(kAlbumFileName, albums);
+  const bool albumsChanged = !SameAlbums(albums);
   const bool songsChanged = !SameAsFile(kSongFileName, songs);
-  if (albumsChanged || songsChanged) {
-    const std::uint64_t needed = (albumsChanged ? albums.size() : 0) + (songsChanged ? songs.size() : 0);
-    while (DiskFree(0) < needed)
-      if (!AskForAnotherDisk()) return false;
-    bool committed = false;
-    try {
-      if (songsChanged) WriteFileImage(kSongTempName, songs);
-      if (albumsChanged) WriteFileImage(kAlbumTempName, albums);
-      SyncDirectoryOf(kSaveMarkerName);
-      WriteFileImage(kSaveMarkerName, {'1'});
-      SyncDirectoryOf(kSaveMarkerName);
-      if (songsChanged) ReplaceFile(kSongTempName, kSongFileName);
-      // From here the new songs are in place: the pair is completed, never
-      // undone, by this save's retry or the next load.
-      committed = songsChanged;
-      if (albumsChanged) ReplaceFile(kAlbumTempName, kAlbumFileName);
-      committed = true;
-      DeleteFile(kSaveMarkerName);
-      SyncDirectoryOf(kSaveMarkerName);
-    } catch (...) {
-      if (!committed) {
-        DeleteQuietly(kSaveMarkerName);
-        DeleteQuietly(kSongTempName);
-        DeleteQuietly(kAlbumTempName);
-      }
-      throw;
+  if (!albumsChanged && !songsChanged) return;
+  bool committed = false;
+  try {
+    if (songsChanged) WriteFileImage(kSongTempName, songs);
+    if (albumsChanged) WriteFileImage(kAlbumTempName, albums);
+    SyncDirectoryOf(kSaveMarkerName);
+    WriteFileImage(kSaveMarkerName, {'1'});
+    SyncDirectoryOf(kSaveMarkerName);
+    if (songsChanged) ReplaceFile(kSongTempName, kSongFileName);
+    // From here the new songs are in place: the pair is completed, never
+    // undone, by this save's retry or the next load.
+    committed = songsChanged;
+    if (albumsChanged) ReplaceFile(kAlbumTempName, kAlbumFileName);
+    committed = true;
+    DeleteFile(kSaveMarkerName);
+    SyncDirectoryOf(kSaveMarkerName);
+  } catch (...) {
+    if (!committed) {
+      DeleteQuietly(kSaveMarkerName);
+      DeleteQuietly(kSongTempName);
+      DeleteQuietly(kAlbumTempName);
     }
+    throw;
   }
-  ClearAudioLists();
-  return true;
 }
 
 }  // namespace tally

@@ -1,6 +1,8 @@
 #pragma once
 // AUDIOFLE.TLD and AUDIOSNG.TLD: loaded whole on entering AudioFile, saved
 // whole on leaving, always as a pair.
+#include <cstdint>
+
 #include "platform/program_files.h"
 
 namespace tally {
@@ -19,10 +21,20 @@ enum class AudioLoad { Loaded, TooManyRecords };
 // than the lists hold are left untouched and nothing is loaded.
 AudioLoad LoadAudioFiles();
 
-// Writes both files and empties the lists. False when the user cancelled at
-// the disk-full dialog: the lists and both files are as they were. A failed
-// step throws its Failure with both old files in place.
-bool SaveAudioFiles();
+// The entry of the AudioFile screen: LoadAudioFiles with its failures
+// through the error handler. False when the screen must not open (the load
+// failed, or the files hold more records than the lists: the "full" text is
+// shown); the lists are then empty.
+bool LoadAudioFilesForScreen();
+
+// The save, for the screen's one save path. Nothing is written of a file
+// that already holds what it would get: the albums compared without their
+// form status word, which means nothing on disk. The write puts both new
+// files in place under the marker, or neither; a failed step throws its
+// Failure with both old files in place and the lists as they were.
+bool AudioFilesUnchanged();
+std::uint64_t AudioFilesBytesNeeded();
+void WriteAudioFiles();
 
 // Completes a save that was interrupted after both new files were written,
 // or removes the pieces of one that was not; run before every load and save.

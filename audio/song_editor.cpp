@@ -122,7 +122,7 @@ EditorView MoveEditorBar(EditorView v, int lines, int key) {
 }
 
 void EditSongList(int albumPosition) {
-  WriteCollectionStatus("Press bold letter to make slection.", 43);
+  WriteCollectionStatus("Press bold letter to make slection.");
   const AudioRecord album = AlbumAt(albumPosition);
   SongListCopy copy = CopyAlbumSongs(album.albumNumber);
   SongEditorBuffer buffer{};
@@ -181,7 +181,7 @@ void EditSongList(int albumPosition) {
     DrawList(copy, view);
   }
   CloseWindow(window);
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel", 46);
+  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel");
   WriteBackSongs(copy);
   SetEnterKeyMode(0);
 }

@@ -119,7 +119,7 @@ void ShowAlbumPanel(SongListView& v) {
 void ShowSongList() {
   AudioListsState& a = AudioLists();
   if (a.albums.current < 1 || a.albums.current > a.albums.count) return;
-  WriteCollectionStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47);
+  WriteCollectionStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ");
   DisableMenuBar();
   SongListView v;
   if (LoadScreen(4, Shell().helpControl) == 0) {
@@ -159,7 +159,7 @@ void ShowSongList() {
   }
   EnableMenuBar();
   if (v.panel != 0 && WindowExists(v.panel)) CloseWindow(v.panel);
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next", 46);
+  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
   if (v.songs != 0 && WindowExists(v.songs)) CloseWindow(v.songs);
 }
 

@@ -73,7 +73,7 @@ int BrowseTopAfter(int top, int count, int ev) {
 }
 
 void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
-  WriteCollectionStatus(layout.statusText, layout.statusWidth);
+  WriteCollectionStatus(layout.statusText);
   HideMouse();
   DisableMenuBar();
   const ColourScheme& c = Shell().colours;

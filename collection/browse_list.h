@@ -10,7 +10,7 @@
 //       {2, TALLY_FIELD_REF(VideoRecord, title), ColumnShow::Text},
 //       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
 //       {76, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 3}};
-//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47});
+//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "});
 //
 // The caller writes its status text afterwards and selects its form window.
 #include <span>
@@ -47,7 +47,6 @@ struct BrowseLayout {
   std::span<const BrowseHeading> headings;
   std::span<const BrowseColumn> columns;
   const char* statusText;  // row 25 while the list is open
-  int statusWidth;
 };
 
 inline constexpr int kBrowseRows = 21;

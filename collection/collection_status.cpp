@@ -4,8 +4,6 @@
 
 namespace tally {
 
-void WriteCollectionStatus(std::string_view text, int width) {
-  WriteStatusText(2, width < kCollectionStatusWidth ? width : kCollectionStatusWidth, text);
-}
+void WriteCollectionStatus(std::string_view text) { WriteStatusText(2, kCollectionStatusWidth, text); }
 
 }  // namespace tally

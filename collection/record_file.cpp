@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "shell/services/standard_dialog.h"
 #include "platform/dos_files.h"
@@ -50,38 +51,34 @@ void WriteRecordTable(const RecordTable& table, const RecordFile& file) {
   }
 }
 
+bool FileHoldsTable(const RecordFile& file, const RecordTable& table) {
+  if (!FileExists(file.dataFile)) return false;
+  const std::vector<std::uint8_t> old = ReadWholeFile(file.dataFile);
+  const std::size_t bytes = static_cast<std::size_t>(table.count) * static_cast<std::size_t>(table.recordSize);
+  return old.size() == bytes && (bytes == 0 || std::memcmp(old.data(), SlotBytes(table, 1), bytes) == 0);
+}
+
 namespace {
 
-// The new file is built beside the old one, so the whole of it must fit.
-bool RoomForNewFile(const RecordTable& table) {
-  const std::uint64_t needed =
-      static_cast<std::uint64_t>(table.count) * static_cast<std::uint64_t>(table.recordSize);
-  return needed <= DiskFree(0);
-}
+struct TableFiles {
+  const RecordTable& table;
+  const RecordFile& file;
+  bool unchanged() const { return FileHoldsTable(file, table); }
+  // The new file is built beside the old one, so the whole of it must fit.
+  std::uint64_t bytesNeeded() const {
+    return static_cast<std::uint64_t>(table.count) * static_cast<std::uint64_t>(table.recordSize);
+  }
+  void write() const { WriteRecordTable(table, file); }
+};
 
 }  // namespace
 
 SaveResult SaveRecordTable(const RecordTable& table, const RecordFile& file) {
-  for (;;) {
-    bool room = true;
-    if (!Attempt([&] { room = RoomForNewFile(table); })) room = true;  // Continue: try the write
-    if (!room) {
-      const int answer = StandardDialog(" Disk Full. Enter another disk to save data. ", "Retry",
-                                          "R", "Cancel", "C");
-      if (answer == 1) continue;
-      return SaveResult::StayOnScreen;
-    }
-    return Attempt([&] { WriteRecordTable(table, file); }) ? SaveResult::Saved : SaveResult::NotSaved;
-  }
+  return SaveWithDialogs(TableFiles{table, file});
 }
 
 bool SaveRecordTableQuietly(const RecordTable& table, const RecordFile& file) noexcept {
-  try {
-    WriteRecordTable(table, file);
-    return true;
-  } catch (...) {
-    return false;
-  }
+  return SaveQuietly(TableFiles{table, file});
 }
 
 void ShowDatabaseFull(const RecordFile& file) { StandardDialog(file.fullMessage); }

@@ -12,6 +12,10 @@
 #include <cstdint>
 
 #include "collection/record_table.h"
+#include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "shell/services/error_handler.h"
+#include "shell/services/standard_dialog.h"
 
 namespace tally {
 
@@ -47,22 +51,61 @@ bool LoadTableForScreen(RecordTable& table, int recordSize, int capacity, const 
 // the Failure is thrown on.
 void WriteRecordTable(const RecordTable& table, const RecordFile& file);
 
+// The file already holds exactly the records a save would write. False when
+// it is missing; a file that cannot be read throws Failure.
+bool FileHoldsTable(const RecordFile& file, const RecordTable& table);
+
 enum class SaveResult {
-  Saved,
+  Saved,         // or nothing to write: the files already held it
   StayOnScreen,  // cancelled in a dialog: the table is in memory, leaving again saves
-  NotSaved,      // "Continue" in the error handler: the old file is kept as it was
+  NotSaved,      // "Continue" in the error handler: the old files are kept as they were
 };
 
-// The save a collection's leave command runs: too little free space for the
-// new file gives the disk-full dialog (Retry checks again, Cancel stays on
-// the screen); a failed write goes to the error handler, where Retry repeats
-// the whole save, Cancel resumes the screen with its table (ResumeRequest)
-// and Continue gives NotSaved.
-SaveResult SaveRecordTable(const RecordTable& table, const RecordFile& file);
+// The save a leave command runs, over files that say whether they already
+// hold what it would write (`unchanged()`), the room it needs
+// (`bytesNeeded()`) and how to write it (`write()`, which throws Failure with
+// the old files in place). Nothing is written when they are unchanged (or
+// when that cannot be read, the write is tried). Too little free space for
+// the new files gives the disk-full dialog (Retry checks again, Cancel stays
+// on the screen); a failed write goes to the error handler, where Retry
+// repeats it, Cancel resumes the screen with its table (ResumeRequest) and
+// Continue gives NotSaved.
+template <class Files>
+SaveResult SaveWithDialogs(const Files& files) {
+  bool unchanged = false;
+  try {
+    unchanged = files.unchanged();
+  } catch (const Failure&) {
+  }
+  if (unchanged) return SaveResult::Saved;
+  for (;;) {
+    bool room = true;
+    if (!Attempt([&] { room = files.bytesNeeded() <= DiskFree(0); })) room = true;  // Continue: try the write
+    if (!room) {
+      const int answer = StandardDialog(" Disk Full. Enter another disk to save data. ", "Retry", "R",
+                                        "Cancel", "C");
+      if (answer == 1) continue;
+      return SaveResult::StayOnScreen;
+    }
+    return Attempt([&] { files.write(); }) ? SaveResult::Saved : SaveResult::NotSaved;
+  }
+}
 
-// A hang-up or termination signal: save as leaving would, with no dialog
-// (none can be answered any more). False when the save failed; the old file
-// is then as it was.
+// A hang-up or termination signal: saved as leaving would, with no dialog
+// (none can be answered any more). False when the save failed; the old
+// files are then as they were.
+template <class Files>
+bool SaveQuietly(const Files& files) noexcept {
+  try {
+    if (!files.unchanged()) files.write();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// SaveWithDialogs and SaveQuietly of one table to its record file.
+SaveResult SaveRecordTable(const RecordTable& table, const RecordFile& file);
 bool SaveRecordTableQuietly(const RecordTable& table, const RecordFile& file) noexcept;
 
 // The "database is full" dialog with its single OK.

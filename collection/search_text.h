@@ -9,9 +9,16 @@ namespace tally {
 #pragma pack(push, 1)
 struct SearchText {
   char searchText[30];      // zero bytes until the first search of the run
-  std::int16_t formStatus;  // 1 editing, -1 OK, -2 Cancel, -3 Help
+  std::int16_t formStatus;  // search_text_status
 };
 #pragma pack(pop)
+
+namespace search_text_status {
+inline constexpr int Editing = 1;
+inline constexpr int Search = -1;  // OK
+inline constexpr int Cancel = -2;
+inline constexpr int Help = -3;
+}  // namespace search_text_status
 
 static_assert(sizeof(SearchText) == 32);
 static_assert(offsetof(SearchText, searchText) == 0);

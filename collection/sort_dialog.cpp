@@ -5,7 +5,6 @@
 #include "collection/record_table.h"
 #include "collection/sort_key_choice.h"
 #include "shell/services/form_window.h"
-#include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
@@ -32,24 +31,11 @@ SortChoice RunSortKeyDialog(const SortDialogLayout& layout, int currentKey) {
   DrawForm();
   ShowWindow(window, 0, 0, layout.rows, layout.cols);
   GoToField(choice.sortKey);
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) {
-      if (layout.cancelObject == 0) break;
-      PressObject(layout.cancelObject, 2);
-    }
-    if (ev == event::F1) {
-      if (layout.helpObject != 0) PressObject(layout.helpObject, 2);
-      else ShowCurrentHelp();
-    }
-    if (choice.formStatus == sort_key_status::Help) {
-      ShowCurrentHelp();
-      choice.formStatus = sort_key_status::Editing;
-      DrawForm();
-      continue;
-    }
-    if (choice.formStatus < 1) break;
-  }
+  RunFormDialog({.status = FormStatusOf(choice),
+                 .help = Shell().helpControl,
+                 .cancelButton = layout.cancelObject,
+                 .helpButton = layout.helpObject,
+                 .helpOutcome = sort_key_status::Help});
   CloseWindow(window);
   EnableMenuBar();
   if (choice.formStatus == sort_key_status::Ok) return {SortAnswer::Sort, choice.sortKey};

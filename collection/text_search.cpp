@@ -2,11 +2,12 @@
 
 #include <cstring>
 
-#include "shell/services/standard_dialog.h"
 #include "collection/collection_status.h"
-#include "shell/services/form_window.h"
 #include "fields/field_text.h"
-#include "shell/services/help_display.h"
+#include "resources/resource_ids.h"
+#include "shell/services/form_window.h"
+#include "shell/services/shell_state.h"
+#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -27,6 +28,8 @@ int FindText(const RecordTable& table, std::span<const FieldRef> fields, std::st
 }
 
 namespace {
+
+constexpr int kCancelButton = 3;  // the object Esc presses
 
 std::string_view TextOf(const SearchText& s) { return {s.searchText, sizeof s.searchText}; }
 
@@ -56,27 +59,21 @@ void SearchFrom(RecordTable& table, int dialog, int formWindow, SearchState& sta
 }  // namespace
 
 int AskSearchText() {
-  WriteCollectionStatus("Enter text string to search for", kCollectionStatusWidth);
+  WriteCollectionStatus("Enter text string to search for");
   SearchText& text = SharedSearchText();
-  const int dialog = OpenFormWindow(7, &text, sizeof text, 4);
+  const int dialog = OpenFormWindow(kSearchScreen, &text, sizeof text, kSearchForm);
   if (dialog == 0) return 0;
-  text.formStatus = 1;
+  text.formStatus = search_text_status::Editing;
   std::memset(text.searchText, ' ', sizeof text.searchText);
   GoToField(1);
   DrawForm();
   ShowWindow(dialog, 0, 0, 10, 40);
   DisableMenuBar();
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(3, 2);
-    if (ev == event::F1) ShowCurrentHelp();
-    if (text.formStatus == -3) {
-      ShowCurrentHelp();
-      text.formStatus = 1;
-      continue;
-    }
-    if (text.formStatus < 1) return dialog;
-  }
+  RunFormDialog({.status = FormStatusOf(text),
+                 .help = Shell().helpControl,
+                 .cancelButton = kCancelButton,
+                 .helpOutcome = search_text_status::Help});
+  return dialog;
 }
 
 void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
@@ -89,8 +86,9 @@ void RunSearchCommand(RecordTable& table, int formWindow, SearchState& state,
     return;
   }
   SearchText& text = SharedSearchText();
-  const bool search = text.formStatus == -1 && FieldIsFilled(text.searchText, sizeof text.searchText);
-  text.formStatus = 1;
+  const bool search =
+      text.formStatus == search_text_status::Search && FieldIsFilled(text.searchText, sizeof text.searchText);
+  text.formStatus = search_text_status::Editing;
   // Both close the dialog.
   if (search) SearchFrom(table, dialog, formWindow, state, fields);
   else BackToForm(dialog, formWindow);

@@ -4,9 +4,18 @@ namespace tally {
 
 const RecordFile kInventoryFile{"INVENTRY.TLD", "TEMP.INV", "Home Inventory database is full."};
 
-SortKey InventorySortKeyFor(int key) {
-  const InventorySortKey& k = kInventorySortKeys[static_cast<std::size_t>(key - 1)];
-  return SortKey{{k.primary, k.tie}, 2};
+namespace {
+
+constexpr SortKey Compared(const InventorySortKey& k) { return SortKey{{k.primary, k.tie}, 2}; }
+
+constexpr SortKey kSortKeys[kInventoryKeyCount] = {
+    Compared(kInventorySortKeys[0]), Compared(kInventorySortKeys[1]), Compared(kInventorySortKeys[2]),
+    Compared(kInventorySortKeys[3]), Compared(kInventorySortKeys[4])};
+
+}  // namespace
+
+const SortKey& InventorySortKeyFor(int key) {
+  return kSortKeys[key >= 1 && key <= kInventoryKeyCount ? key - 1 : 0];
 }
 
 std::string_view InventoryKeyName(int key) {

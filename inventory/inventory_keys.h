@@ -33,8 +33,8 @@ inline constexpr std::array<InventorySortKey, kInventoryKeyCount> kInventorySort
     {TALLY_FIELD_REF(InventoryRecord, comments), TALLY_FIELD_REF(InventoryRecord, item), "Comments"},
 }};
 
-// What the exchange sort compares for key 1 to 5.
-SortKey InventorySortKeyFor(int key);
+// What the exchange sort compares for key 1 to 5; any other number sorts as key 1.
+const SortKey& InventorySortKeyFor(int key);
 // The key's name, empty for any number that is no key.
 std::string_view InventoryKeyName(int key);
 // A stored key outside 0 to 5 counts as 0 (no key chosen yet).

@@ -139,13 +139,13 @@ bool MainMenuPass() {
 
   switch (item) {
     case main_menu_item::Inventory:
-      RunHomeInventory();
+      RunInventoryScreen();
       return false;
     case main_menu_item::Audio:
-      RunAudioFile();
+      RunAudioScreen();
       return false;
     case main_menu_item::Video:
-      RunZevavOdor();
+      RunVideoScreen();
       return false;
     case main_menu_item::Options:
       RunOptionsMenu();

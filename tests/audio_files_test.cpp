@@ -137,7 +137,7 @@ TEST_F(AudioFiles, DeletingThreeOfFiveAlbumsRewritesTheSongFileOnlyWhenSongsGo) 
       DeleteCurrentAlbum();
     }
     EXPECT_EQ(AlbumCount(), 2);
-    ASSERT_TRUE(SaveAudioFiles());
+    WriteAudioFiles();
     EXPECT_EQ(dir.read(kAlbumFileName).size(), 256u);
     EXPECT_EQ(Inode(kSongFileName) != songFile, c.songsGo);
     EXPECT_TRUE(NoTemporaryLeft());
@@ -154,7 +154,7 @@ TEST_F(AudioFiles, DeletedSongsNeverReturnWithTheirAlbumNumber) {
   EXPECT_EQ(AudioLists().highestAlbumNumber, 5);
   AudioLists().albums.current = 5;  // Echo, whose songs are the last of the file
   DeleteCurrentAlbum();
-  ASSERT_TRUE(SaveAudioFiles());
+  WriteAudioFiles();
   EXPECT_EQ(dir.read(kSongFileName), Bytes(std::vector<SongRecord>(songs.begin(), songs.begin() + 2)));
 
   AudioLists().highestAlbumNumber = 0;  // a restart
@@ -214,9 +214,8 @@ TEST_F(AudioFiles, SongsWithoutAnAlbumAreNotSaved) {
   SongAt(1) = Song(0, 1, 1);
   SongAt(2) = Song(1, 1, 1);
   a.songs.count = 2;
-  ASSERT_TRUE(SaveAudioFiles());
+  WriteAudioFiles();
   EXPECT_EQ(dir.read(kSongFileName), Bytes(std::vector<SongRecord>{Song(1, 1, 1)}));
-  EXPECT_EQ(AlbumCount(), 0);  // the lists are emptied
 }
 
 // Every failing step of a save leaves both old files as they were and no
@@ -231,22 +230,21 @@ TEST_F(AudioFiles, AFailedSaveKeepsBothOldFiles) {
                        Case{"write", kAlbumTempName, code::DiskFull},
                        Case{"open", kAlbumTempName, code::PermissionDenied},
                        Case{"write", kSaveMarkerName, code::DeviceIoError},
-                       Case{"rename", kSongTempName, code::PermissionDenied},
-                       Case{"diskfree", "C:", code::DiskNotReady}}) {
+                       Case{"rename", kSongTempName, code::PermissionDenied}}) {
     WriteFiveAlbums();
     const std::string oldAlbums = dir.read(kAlbumFileName), oldSongs = dir.read(kSongFileName);
     ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
     AudioLists().albums.current = 5;
     DeleteCurrentAlbum();  // both files change
     InjectFault(c.operation, c.name, c.code);
-    EXPECT_EQ(FailureCode([] { SaveAudioFiles(); }), c.code) << c.operation << " " << c.name;
+    EXPECT_EQ(FailureCode(WriteAudioFiles), c.code) << c.operation << " " << c.name;
     ClearFaults();
     EXPECT_EQ(dir.read(kAlbumFileName), oldAlbums) << c.operation << " " << c.name;
     EXPECT_EQ(dir.read(kSongFileName), oldSongs) << c.operation << " " << c.name;
     EXPECT_TRUE(NoTemporaryLeft()) << c.operation << " " << c.name;
     EXPECT_EQ(AlbumCount(), 4);
     // Retry: the same lists save.
-    ASSERT_TRUE(SaveAudioFiles());
+    WriteAudioFiles();
     EXPECT_EQ(dir.read(kAlbumFileName).size(), 4 * sizeof(AudioRecord));
     EXPECT_EQ(dir.read(kSongFileName).size(), 2 * sizeof(SongRecord));
   }
@@ -261,7 +259,7 @@ TEST_F(AudioFiles, AFailureBetweenTheRenamesIsCompletedByTheNextLoad) {
   AudioLists().albums.current = 5;
   DeleteCurrentAlbum();
   InjectFault("rename", kAlbumTempName, code::PermissionDenied);
-  EXPECT_EQ(FailureCode([] { SaveAudioFiles(); }), code::PermissionDenied);
+  EXPECT_EQ(FailureCode(WriteAudioFiles), code::PermissionDenied);
   ClearFaults();
   ASSERT_EQ(LoadAudioFiles(), AudioLoad::Loaded);
   EXPECT_EQ(AlbumCount(), 4);

@@ -131,7 +131,7 @@ TEST_F(AudioScreenTest, SongEntryNumbersTracksSideBySide) {
   HeadlessPushKey(key::Esc);  // side 3
   HeadlessPushKey(key::Esc);  // side 4
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{1, 1, 1, "One"}, {1, 1, 2, "Two"}, {1, 1, 3, "Three"},
                                                        {1, 2, 1, "Four"}}));
   EXPECT_EQ(std::string(SavedSongs()[2].time, 5), "03:40");
@@ -141,7 +141,7 @@ TEST_F(AudioScreenTest, SongEntryNumbersTracksSideBySide) {
 }
 
 // Runs the screen until the script is used up, and leaves it open to look at.
-void RunUntilScriptEnds() { EXPECT_THROW(RunAudioFile(), HeadlessScriptEnded); }
+void RunUntilScriptEnds() { EXPECT_THROW(RunAudioScreen(), HeadlessScriptEnded); }
 
 std::string Screen(int row, int col, int width) { return HeadlessText(row, col, width); }
 
@@ -156,7 +156,7 @@ TEST_F(AudioScreenTest, AnAlbumWithoutDiscsGetsNoSongsAndGivesItsNumberBack) {
   WriteFiles({Album("No Discs", 0, 1, 0), Album("Numbered", 1, 1, 7)}, {Song(7, 1, 1, "Kept")});
   HeadlessPushKey(AltLetterKey('D'));
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(SavedAlbums()[0].albumNumber, 0);
   EXPECT_EQ(AudioLists().highestAlbumNumber, 7);
 }
@@ -176,7 +176,7 @@ TEST_F(AudioScreenTest, AMultipleAlbumAsksForOneToTwentyDiscs) {
   HeadlessPushKey(AltLetterKey('O'));
   HeadlessPushKey(key::Esc);
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{1, 3, 1, "Last Disc"}}));
   EXPECT_EQ(HeadlessPending(), 0u);
 }
@@ -216,7 +216,7 @@ TEST_F(AudioScreenTest, TheEditorAddsOnTheBlankLineAndInserts) {
   HeadlessPushKey('i');      // a blank song before B
   HeadlessPushKey('o');      // done
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{4, 1, 1, "A"},
                                                        {4, 1, 2, ""},
                                                        {4, 1, 3, "B"},
@@ -247,7 +247,7 @@ TEST_F(AudioScreenTest, AClickInTheEditorMovesTheBarToThatSong) {
   HeadlessPushKey('d');      // deletes nothing there
   HeadlessPushKey('o');
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{4, 1, 1, "A"}, {4, 1, 2, "C"}}));
 }
 
@@ -301,7 +301,7 @@ TEST_F(AudioScreenTest, EscInTheSortFormKeepsTheKeyAndKeepOrderOnlyNamesIt) {
     HeadlessPushKey(key::Down);  // Artist
     HeadlessPushKey(c.ending);
     Leave();
-    RunAudioFile();
+    RunAudioScreen();
     EXPECT_EQ(Shell().audioSortKey, c.key);
     EXPECT_EQ(std::string(SavedAlbums()[0].title, 4), c.first);
   }
@@ -316,7 +316,7 @@ TEST_F(AudioScreenTest, ListingTheSongsOfANewAlbumKeepsIt) {
   HeadlessPushKey(AltLetterKey('L'));
   HeadlessPushKey(key::Esc);
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   ASSERT_EQ(SavedAlbums().size(), 2u);
   EXPECT_EQ(std::string(SavedAlbums()[1].title, 9), "Brand New");
 }
@@ -325,7 +325,7 @@ TEST_F(AudioScreenTest, TooManyAlbumsAreNotOpened) {
   const std::string big(201 * sizeof(AudioRecord), 'x');
   install.dir().write(kAlbumFileName, big);
   HeadlessPushKey(key::Enter);
-  RunAudioFile();
+  RunAudioScreen();
   EXPECT_EQ(install.dir().read(kAlbumFileName), big);
   EXPECT_EQ(HeadlessPending(), 0u);
 }
@@ -336,7 +336,7 @@ TEST_F(AudioScreenTest, DeletingAnAlbumTakesItsSongs) {
   HeadlessPushKey('d');
   HeadlessPushKey('y');
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   ASSERT_EQ(SavedAlbums().size(), 1u);
   EXPECT_EQ(std::string(SavedAlbums()[0].title, 4), "Beta");
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{2, 1, 1, "B"}}));
@@ -400,7 +400,7 @@ TEST_F(AudioScreenTest, LeavingAgainAfterACancelledSaveSaves) {
   Leave();
   HeadlessPushKey('c');
   Leave();
-  RunAudioFile();
+  RunAudioScreen();
   ClearFaults();
   ASSERT_EQ(SavedAlbums().size(), 1u);
   EXPECT_EQ(Keys(SavedSongs()), (std::vector<SongKey>{{2, 1, 1, "B"}}));
@@ -413,7 +413,7 @@ TEST_F(AudioScreenTest, ATerminationSavesTheLists) {
   WriteFiles({Album("Zebra", 1, 1, 0), Album("Alpha", 1, 1, 0)}, {});
   SimulateTerminationForTesting(SIGTERM);
   try {
-    RunAudioFile();
+    RunAudioScreen();
     ADD_FAILURE() << "the screen went on";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.status, 128 + SIGTERM);

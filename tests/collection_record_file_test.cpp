@@ -195,6 +195,13 @@ TEST_F(RecordFileSave, TooLittleRoomShowsTheDiskFullDialogAndWritesNothing) {
   EXPECT_EQ(SaveRecordTable(TableWith(9), kFile), SaveResult::Saved);
 }
 
+TEST_F(RecordFileSave, AFreeSpaceThatCannotBeReadStillLetsTheSaveTry) {
+  InjectFault("diskfree", "C:", code::DeviceIoError);
+  HeadlessPushKey('c');  // "Continue" of the generic dialog
+  EXPECT_EQ(SaveRecordTable(TableWith(9), kFile), SaveResult::Saved);
+  EXPECT_EQ(dir.read("VIDEOFLE.TLD").size(), 9u * kSize);
+}
+
 TEST_F(RecordFileSave, AQuietSaveReportsItsFailure) {
   InjectFault("write", "TEMP.VID", code::DiskFull);
   EXPECT_FALSE(SaveRecordTableQuietly(TableWith(9), kFile));

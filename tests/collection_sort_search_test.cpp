@@ -206,15 +206,12 @@ TEST_F(CollectionStatus, NeverWritesOverTheWeekday) {
   Shell() = ShellState{};
   // A weekday that fills its nine columns: a text one column too wide shows.
   WriteText(25, 49, BarAttr(), "Wednesday");
-  for (int width : {46, 47, 48, 49}) {
-    WriteCollectionStatus(std::string(60, 'x'), width);
-    testing::Present();
-    EXPECT_EQ(testing::TextAt(25, 48, 10), (width < 47 ? " " : "x") + std::string("Wednesday"))
-        << width;
-  }
-  WriteCollectionStatus("", 49);
+  WriteCollectionStatus(std::string(60, 'x'));
   testing::Present();
-  EXPECT_EQ(testing::TextAt(25, 2, 47), std::string(47, ' '));
+  EXPECT_EQ(testing::TextAt(25, 2, 56), std::string(47, 'x') + "Wednesday");
+  WriteCollectionStatus("");
+  testing::Present();
+  EXPECT_EQ(testing::TextAt(25, 2, 56), std::string(47, ' ') + "Wednesday");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/collection_screen.h"
 #include "collection/text_search.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
@@ -93,7 +94,7 @@ class VideoScreenTest : public testing::ArmedShell {
   // Runs the screen on the scripted keys; false when the script ran out first.
   static bool Run() {
     try {
-      RunZevavOdor();
+      RunVideoScreen();
       return true;
     } catch (const HeadlessScriptEnded&) {
       return false;
@@ -218,7 +219,7 @@ TEST_F(VideoScreenTest, AFileThatCannotBeReadIsNeverShownNorSaved) {
   EXPECT_NE(LastFrameText().find("Error  57"), std::string::npos);
   EXPECT_EQ(File(), old);
   EXPECT_EQ(Shell().activeArea, area::ZevavOdor);
-  EXPECT_FALSE(WindowExists(VideoScreen().formWindow));
+  EXPECT_FALSE(WindowExists(OpenCollection().formWindow));
 }
 
 TEST_F(VideoScreenTest, TheBrowseListShowsTwentyOneSlotsFromTheTop) {

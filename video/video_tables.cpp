@@ -50,7 +50,7 @@ const RecordFile kVideoFile{"VIDEOFLE.TLD", "TEMP.VID", "ZevavOdor database is f
 const SortDialogLayout kVideoSortDialog{
     .screen = 17, .form = 12, .rows = 12, .cols = 50, .cancelObject = 13, .helpObject = 0};
 const BrowseLayout kVideoBrowse{kBrowseHeadings, kBrowseColumns,
-                                "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", 47};
+                                "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "};
 const ReportRules kVideoReportRules{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr, "ZevavOdor Report"};
 const ReportRules kVideoListRules{"VIDEO", 98, ".LST", ".RPT", true, false, nullptr, "ZevavOdor List"};
 

@@ -54,7 +54,7 @@ void FillLists() {
 void BM_LoadAndSave(benchmark::State& state) {
   testing::TempDir dir;
   FillLists();
-  SaveAudioFiles();
+  WriteAudioFiles();
   bool flip = false;
   for (auto _ : state) {
     LoadAudioFiles();
@@ -62,7 +62,7 @@ void BM_LoadAndSave(benchmark::State& state) {
     flip = !flip;
     AlbumAt(1).title[0] = flip ? 'X' : 'A';
     SongAt(1).songTitle[0] = flip ? 'X' : 'S';
-    SaveAudioFiles();
+    WriteAudioFiles();
   }
 }
 BENCHMARK(BM_LoadAndSave)->Unit(benchmark::kMillisecond);
