@@ -1,0 +1,158 @@
+// The one collection screen as each collection runs it: the same keys on
+// ZevavOdor, Home Inventory and AudioFile, read back from the table in
+// memory, the screen and the data file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "audio/audio_files.h"
+#include "audio/audio_lists.h"
+#include "audio/audio_record.h"
+#include "audio/audio_screen.h"
+#include "collection/collection_screen.h"
+#include "inventory/inventory_record.h"
+#include "inventory/inventory_screen.h"
+#include "platform/dos_files.h"
+#include "tests/support/armed_shell.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/staged_install.h"
+#include "ui/kit.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+#include "video/video_record.h"
+#include "video/video_screen.h"
+
+namespace tally {
+namespace {
+
+struct Collection {
+  const char* name;
+  void (*run)();
+  RecordTable& (*table)();
+  const char* dataFile;
+  const char* tempFile;
+  int recordSize;
+  int capacity;
+  FieldRef key;  // the text that makes a record one the screen keeps
+  const char* fullMessage;
+};
+
+RecordTable& VideoTable() { return VideoScreen().table; }
+RecordTable& InventoryTable() { return InventoryScreen().table; }
+RecordTable& AlbumTable() { return AudioLists().albums; }
+
+const Collection kCollections[] = {
+    {"ZevavOdor", RunVideoScreen, VideoTable, "VIDEOFLE.TLD", "TEMP.VID", sizeof(VideoRecord), 200,
+     TALLY_FIELD_REF(VideoRecord, title), "ZevavOdor database is full."},
+    {"Home Inventory", RunInventoryScreen, InventoryTable, "INVENTRY.TLD", "TEMP.INV", sizeof(InventoryRecord),
+     1000, TALLY_FIELD_REF(InventoryRecord, item), "Home Inventory database is full."},
+    {"AudioFile", RunAudioScreen, AlbumTable, kAlbumFileName, kAlbumTempName, sizeof(AudioRecord), 200,
+     TALLY_FIELD_REF(AudioRecord, title), "AudioFile database is full."},
+};
+
+// n records, "Item 001" and on in the key field, everything else zero bytes.
+std::string Records(const Collection& c, int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i) {
+    std::string record(static_cast<std::size_t>(c.recordSize), '\0');
+    char key[16];
+    std::snprintf(key, sizeof key, "Item %03d", i);
+    std::string text(key);
+    text.resize(static_cast<std::size_t>(c.key.width), ' ');
+    record.replace(static_cast<std::size_t>(c.key.offset), text.size(), text);
+    bytes += record;
+  }
+  return bytes;
+}
+
+std::string KeyText(const Collection& c, const unsigned char* record) {
+  return std::string(reinterpret_cast<const char*>(record) + c.key.offset, 8);
+}
+
+const unsigned char* Bytes(const std::string& s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+
+void Leave() {
+  HeadlessPushKey(AltLetterKey('X'));
+  HeadlessPushKey('s');
+}
+
+class CollectionScreens : public testing::ArmedShell {
+ protected:
+  // A fresh kit and collection with `records` in its file.
+  void Start(const Collection& c, int records) {
+    ResetKit();
+    HeadlessReset();
+    Shell().videoSortKey = Shell().audioSortKey = Shell().inventorySortKey = 1;
+    ClearAudioLists();
+    install.dir().write(c.dataFile, Records(c, records));
+  }
+  // True when the screen was left before the script ran out.
+  static bool Run(const Collection& c) {
+    try {
+      c.run();
+      return true;
+    } catch (const HeadlessScriptEnded&) {
+      return false;
+    }
+  }
+  std::string File(const Collection& c) const { return install.dir().read(c.dataFile); }
+  testing::StagedInstall install;
+};
+
+TEST_F(CollectionScreens, EveryCollectionPagesAddsDeletesAndLeavesTheSameWay) {
+  for (const Collection& c : kCollections) {
+    SCOPED_TRACE(c.name);
+    // Tabbing on from the last object onto object 1 is Next.
+    Start(c, 2);
+    HeadlessPushKey(key::ShiftTab);
+    HeadlessPushKey(key::Tab);
+    ASSERT_FALSE(Run(c));
+    EXPECT_EQ(c.table().current, 2);
+    EXPECT_EQ(KeyText(c, c.table().form.data()), "Item 002");
+
+    // PgUp on record 1 stays there.
+    Start(c, 2);
+    HeadlessPushKey(key::PgUp);
+    ASSERT_FALSE(Run(c));
+    EXPECT_EQ(c.table().current, 1);
+    EXPECT_EQ(KeyText(c, c.table().form.data()), "Item 001");
+
+    // PgDn on the last slot the table has says so and stays.
+    Start(c, c.capacity);
+    for (int i = 1; i <= c.capacity; ++i) HeadlessPushKey(key::PgDn);
+    ASSERT_FALSE(Run(c));
+    EXPECT_NE(testing::LastFrameText().find(c.fullMessage), std::string::npos);
+    EXPECT_EQ(c.table().current, c.capacity);
+
+    // Delete removes the record shown; the one after it moves up.
+    Start(c, 3);
+    HeadlessPushKey(key::PgDn);
+    HeadlessPushKey(AltLetterKey('E'));
+    HeadlessPushKey('d');
+    HeadlessPushKey('y');
+    Leave();
+    ASSERT_TRUE(Run(c));
+    const auto size = static_cast<std::size_t>(c.recordSize);
+    const std::string two = File(c);
+    ASSERT_EQ(two.size(), 2 * size);
+    EXPECT_EQ(KeyText(c, Bytes(two)), "Item 001");
+    EXPECT_EQ(KeyText(c, Bytes(two) + size), "Item 003");
+
+    // Leaving saves what was typed and closes the screen.
+    Start(c, 2);
+    HeadlessPushKey(key::End);
+    HeadlessPushText("!");
+    Leave();
+    ASSERT_TRUE(Run(c));
+    const std::string file = File(c);
+    ASSERT_EQ(file.size(), 2 * size);
+    EXPECT_NE(file.substr(0, size).find('!'), std::string::npos);
+    EXPECT_EQ(KeyText(c, Bytes(file) + size), "Item 002");
+    EXPECT_FALSE(FileExists(c.tempFile));
+    EXPECT_EQ(OpenCollection().formWindow, 0);
+  }
+}
+
+}  // namespace
+}  // namespace tally
