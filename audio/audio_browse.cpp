@@ -4,7 +4,6 @@
 #include "audio/audio_lists.h"
 #include "audio/song_rows.h"
 #include "collection/browse_list.h"
-#include "collection/collection_status.h"
 #include "collection/notice.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
@@ -15,16 +14,19 @@ namespace {
 constexpr const char* kBrowseStatus = "\x18\x19=Next  Home=First  End=Last  Esc=Cancel";
 
 constexpr BrowseHeading kAlbumHeadings[] = {{2, "Title"}, {28, "Artist"}, {54, "Category    Format"}};
+// The first 25 characters of the title and of the artist.
+constexpr FieldRef kTitle25{.offset = offsetof(AudioRecord, title), .width = 25, .kind = FieldKind::Text};
+constexpr FieldRef kArtist25{.offset = offsetof(AudioRecord, artist), .width = 25, .kind = FieldKind::Text};
 constexpr BrowseColumn kAlbumColumns[] = {
-    {2, {0, 25, FieldKind::Text}},
-    {28, {static_cast<int>(offsetof(AudioRecord, artist)), 25, FieldKind::Text}},
-    {54, TALLY_FIELD_REF(AudioRecord, category), ColumnShow::Choice, 0, AudioCategories},
-    {66, TALLY_FIELD_REF(AudioRecord, format), ColumnShow::Choice, 0, AudioFormats}};
+    {.col = 2, .field = kTitle25},
+    {.col = 28, .field = kArtist25},
+    {.col = 54, .field = TALLY_FIELD_REF(AudioRecord, category), .show = ColumnShow::Choice, .list = AudioCategories},
+    {.col = 66, .field = TALLY_FIELD_REF(AudioRecord, format), .show = ColumnShow::Choice, .list = AudioFormats}};
 
 constexpr BrowseHeading kSongHeadings[] = {{2, "Song Title"}, {28, "Artist"}, {54, "Title"}};
-constexpr BrowseColumn kSongColumns[] = {{2, TALLY_FIELD_REF(SongRow, songTitle)},
-                                         {28, TALLY_FIELD_REF(SongRow, artist)},
-                                         {54, TALLY_FIELD_REF(SongRow, title)}};
+constexpr BrowseColumn kSongColumns[] = {{.col = 2, .field = TALLY_FIELD_REF(SongRow, songTitle)},
+                                         {.col = 28, .field = TALLY_FIELD_REF(SongRow, artist)},
+                                         {.col = 54, .field = TALLY_FIELD_REF(SongRow, title)}};
 
 // While a list is prepared, in the list colours.
 constexpr NoticeLayout kPreparingNotice{
@@ -40,20 +42,20 @@ int ShowPreparing() {
 void Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
   CloseNotice(notice);
   RunBrowseList(rows, layout);
-  EnableMenuBar();
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
 }
 
 }  // namespace
 
 void BrowseAlbums() {
   const int notice = ShowPreparing();
-  Finish(notice, AudioLists().albums, {kAlbumHeadings, kAlbumColumns, kBrowseStatus});
+  Finish(notice, AudioLists().albums,
+         {.headings = kAlbumHeadings, .columns = kAlbumColumns, .statusText = kBrowseStatus});
 }
 
 void BrowseSongs() {
   const int notice = ShowPreparing();
-  Finish(notice, SongRowsByTitle(), {kSongHeadings, kSongColumns, kBrowseStatus});
+  Finish(notice, SongRowsByTitle(),
+         {.headings = kSongHeadings, .columns = kSongColumns, .statusText = kBrowseStatus});
 }
 
 }  // namespace tally

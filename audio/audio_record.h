@@ -19,10 +19,16 @@ struct AudioRecord {
   std::int16_t rating;     // 1 "4 Star" .. 5 "0 Star"
   std::int16_t format;     // 2 Compact Disc: divided into discs, else sides
   std::int16_t category;   // 1 Blues .. 12 Other
-  std::int16_t formStatus;   // the album form's status word; no meaning on disk
+  std::int16_t formStatus;   // the album form's status word (album_status); no meaning on disk
   std::int16_t albumNumber;  // links the album to its songs; 0 none
 };
 #pragma pack(pop)
+
+namespace album_status {
+inline constexpr int Editing = 1;
+inline constexpr int EditSongs = -1;  // the album's songs: the editor, or entry for a new album
+inline constexpr int ListSongs = -2;
+}  // namespace album_status
 
 static_assert(sizeof(AudioRecord) == 128);
 static_assert(offsetof(AudioRecord, title) == 0);

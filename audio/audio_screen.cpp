@@ -2,12 +2,12 @@
 // form's two song buttons.
 #include "audio/audio_screen.h"
 
-#include "audio/album_order.h"
 #include "audio/audio_browse.h"
 #include "audio/audio_columns.h"
 #include "audio/audio_files.h"
+#include "audio/audio_layouts.h"
 #include "audio/audio_lists.h"
-#include "audio/audio_reports.h"
+#include "audio/audio_tables.h"
 #include "audio/song_editor.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_display.h"
@@ -22,16 +22,6 @@ namespace tally {
 namespace {
 
 constexpr const char* kStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
-
-// The album file, for its "full" text; the store reads and writes the pair.
-const RecordFile kAlbumFile{.dataFile = kAlbumFileName,
-                            .tempFile = kAlbumTempName,
-                            .fullMessage = "AudioFile database is full."};
-
-namespace album_button {
-inline constexpr int EditSongs = -1;
-inline constexpr int ListSongs = -2;
-}  // namespace album_button
 
 bool FormHasTitle() { return IsStoredAlbum(AlbumForm()); }
 
@@ -99,8 +89,8 @@ constexpr ScreenCommand kCommands[] = {
 };
 
 constexpr FormButton kButtons[] = {
-    {.status = album_button::EditSongs, .run = EditSongs},
-    {.status = album_button::ListSongs, .run = ListSongs},
+    {.status = album_status::EditSongs, .run = EditSongs},
+    {.status = album_status::ListSongs, .run = ListSongs},
 };
 
 const CollectionStore kStore{.load = LoadAudioFilesForScreen,
@@ -136,14 +126,7 @@ const CollectionScreen& Screen() {
       .sortKey = &ShellState::audioSortKey,
       .sortKeyCount = kAudioSortKeys,
       .sortKeyFor = AudioSortKeyFields,
-      // Sort sorts, Keep Order takes the key for the headings alone; Esc leaves it.
-      .sortDialog = {.screen = kAlbumSortScreen,
-                     .form = kAlbumSortForm,
-                     .rows = 12,
-                     .cols = 30,
-                     .cancelObject = 0,
-                     .helpObject = 0,
-                     .keepOrderButton = true},
+      .sortDialog = kAudioSortDialog,
       .sortPrompt = "Use \x18\x19 keys or mouse to select sort option",
       .sortShowsFirstRecord = true,
       .search = nullptr,

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "audio/audio_choices.h"
+#include "audio/audio_layouts.h"
 #include "audio/audio_lists.h"
-#include "audio/audio_reports.h"
 #include "audio/song_items.h"
 #include "collection/report_text.h"
 #include "collection/screen_report.h"

@@ -10,6 +10,7 @@
 #include "collection/collection_status.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
+#include "resources/resource_ids.h"
 #include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr int kListLines = 16;
 constexpr int kListTop = 3;  // window row of the first list line
 constexpr int kListWidth = 48;
+// Objects of the editor's form: Enter presses Edit, Esc presses Done; the
+// second list area holds nothing.
+constexpr int kEditButton = 2;
+constexpr int kDoneButton = 5;
+constexpr int kUnusedObject = 6;
 
 std::string SongLine(const SongRecord& s) {
   std::string line(kListWidth, ' ');
@@ -55,21 +61,14 @@ bool EditSong(SongListCopy& copy, int position) {
   SongRecord edited = copy.songs[position];
   const int window = OpenSongForm(edited);
   if (window == 0) return false;
-  edited.formStatus = 1;
+  edited.formStatus = song_status::Editing;
   DrawForm();
   GoToField(FirstFieldFor(edited));
   SetEnterKeyMode(0);
   ShowWindow(window, 0, 0, 11, 45);
   bool stored = false;
   int field = FirstFieldFor(edited);
-  for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) break;
-    if (ev == event::F1) ShowCurrentHelp();
-    if (ev == event::ObjectActivated || ev == event::FocusMoved) field = GetEvent(12);
-    if (edited.formStatus != -1) continue;
-    PressObject(field, 1);
-    edited.formStatus = 1;
+  while (WaitForSongOk(edited, field)) {
     if (!FieldIsFilled(edited.songTitle, sizeof edited.songTitle)) {
       GoToField(3);
       continue;
@@ -126,12 +125,12 @@ void EditSongList(int albumPosition) {
   const AudioRecord album = AlbumAt(albumPosition);
   SongListCopy copy = CopyAlbumSongs(album.albumNumber);
   SongEditorBuffer buffer{};
-  const int window = OpenFormWindow(9, &buffer, sizeof buffer, 5);
+  const int window = OpenFormWindow(kSongEditorScreen, &buffer, sizeof buffer, kSongEditorForm);
   if (window == 0) return;
   const int accent = MakeAttr(Shell().colours.barForeground, Shell().colours.barBackground);
   PrintAt(1, 2, accent, DivisionWord(album));
-  buffer.formStatus = 1;
-  SetFieldActive(6, 0);
+  buffer.formStatus = song_editor_status::Editing;
+  SetFieldActive(kUnusedObject, 0);
   SetEnterKeyMode(1);
   GoToField(1);
   DrawForm();
@@ -139,15 +138,15 @@ void EditSongList(int albumPosition) {
   EditorView view;
   DrawList(copy, view);
   for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(5, 2);
-    if (ev == event::F1) ShowCurrentHelp();
-    if (ev == event::WindowScrollUp) view = MoveEditorBar(view, copy.count() + 1, key::Up);
-    if (ev == event::WindowScrollDown) view = MoveEditorBar(view, copy.count() + 1, key::Down);
-    if (ev == event::OtherKey) {
-      const int k = GetEvent(1);
+    const Event ev = NextEvent();
+    if (ev.code == event::Esc) PressObject(kDoneButton, 2);
+    if (ev.code == event::F1) ShowCurrentHelp();
+    if (ev.code == event::WindowScrollUp) view = MoveEditorBar(view, copy.count() + 1, key::Up);
+    if (ev.code == event::WindowScrollDown) view = MoveEditorBar(view, copy.count() + 1, key::Down);
+    if (ev.code == event::OtherKey) {
+      const int k = ev.value;
       if (k == key::Enter) {
-        PressObject(2, 2);
+        PressObject(kEditButton, 2);
       } else if (k == 0) {
         int row = 0, col = 0;
         ReadUserAreaClick(row, col);
@@ -164,18 +163,18 @@ void EditSongList(int albumPosition) {
     }
     const int position = view.barSong();
     const bool onSong = position <= copy.count();
-    if (status == -1) {
+    if (status == song_editor_status::Edit) {
       EditSong(copy, position);
-    } else if (status == -2 && onSong) {
+    } else if (status == song_editor_status::Insert && onSong) {
       if (CopyCanGrow(copy)) InsertBlankSong(copy, position);
       else StandardDialog("Database is full.");
-    } else if (status == -3 && onSong) {
+    } else if (status == song_editor_status::Delete && onSong) {
       DeleteSong(copy, position);
-    } else if (status == -4) {
+    } else if (status == song_editor_status::Done) {
       break;
     }
     SelectWindow(window);
-    buffer.formStatus = 1;
+    buffer.formStatus = song_editor_status::Editing;
     DrawForm();
     GoToField(1);
     DrawList(copy, view);

@@ -4,8 +4,10 @@
 #include "audio/disc_count_buffer.h"
 #include "audio/song_record.h"
 #include "fields/field_text.h"
+#include "resources/resource_ids.h"
 #include "shell/services/form_window.h"
 #include "shell/services/help_display.h"
+#include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
@@ -13,13 +15,15 @@ namespace tally {
 namespace {
 
 constexpr int kMaxDiscs = 20;
+// Objects of the song form.
+constexpr int kSideObject = 1, kTrackObject = 2, kAlbumNumberObject = 6;
 
 void StartSong(SongRecord& form, int side, int track, int albumNumber) {
   form = BlankSong();
   form.side = static_cast<std::int16_t>(side);
   form.track = static_cast<std::int16_t>(track);
   form.albumNumber = static_cast<std::int16_t>(albumNumber);
-  form.formStatus = 1;
+  form.formStatus = song_status::Editing;
   DrawForm();
   GoToField(3);
 }
@@ -39,19 +43,19 @@ int SidesForEntry(const AudioRecord& album) {
 
 int AskDiscCount() {
   DiscCountBuffer count{};
-  const int window = OpenFormWindow(10, &count, sizeof count, 15);
+  const int window = OpenFormWindow(kDiscCountScreen, &count, sizeof count, kDiscCountForm);
   if (window == 0) return 1;
   count.discCount = 1;
-  count.formStatus = 1;
+  count.formStatus = disc_count_status::Editing;
   DrawForm();
   ShowWindow(window, 0, 0, 7, 36);
   DisableMenuBar();
+  // OK and Cancel alike take the count once it is one the entry can use.
   for (;;) {
-    const int ev = GetEvent(0);
-    if (ev == event::Esc) PressObject(3, 2);
-    if (ev == event::F1) ShowCurrentHelp();
-    if (count.formStatus > 0) continue;
-    count.formStatus = 1;
+    RunFormDialog({.status = FormStatusOf(count),
+                   .help = Shell().helpControl,
+                   .cancelButton = disc_count_status::kCancelButton});
+    count.formStatus = disc_count_status::Editing;
     if (count.discCount >= 1 && count.discCount <= kMaxDiscs) break;
     count.discCount = 1;
     DrawForm();
@@ -62,9 +66,22 @@ int AskDiscCount() {
   return count.discCount;
 }
 
+bool WaitForSongOk(SongRecord& song, int& field) {
+  for (;;) {
+    const Event ev = NextEvent();
+    if (ev.code == event::Esc) return false;
+    if (ev.code == event::F1) ShowCurrentHelp();
+    if (ev.code == event::ObjectActivated || ev.code == event::FocusMoved) field = ev.value;
+    if (song.formStatus != song_status::Store) continue;
+    PressObject(field, 1);
+    song.formStatus = song_status::Editing;
+    return true;
+  }
+}
+
 int OpenSongForm(SongRecord& song) {
-  const int window = OpenFormWindow(5, &song, sizeof song, 2);
-  if (window != 0) SetFieldActive(6, 0);
+  const int window = OpenFormWindow(kSongFormScreen, &song, sizeof song, kSongForm);
+  if (window != 0) SetFieldActive(kAlbumNumberObject, 0);
   return window;
 }
 
@@ -78,21 +95,15 @@ SongEntry EnterSongs(const AudioRecord& album) {
   SongRecord form = BlankSong();
   const int window = OpenSongForm(form);
   if (window == 0) return SongEntry::NoneStored;
-  SetFieldActive(1, 0);
-  SetFieldActive(2, 0);
+  // Entry numbers the sides and tracks itself.
+  SetFieldActive(kSideObject, 0);
+  SetFieldActive(kTrackObject, 0);
   ShowWindow(window, 0, 0, 11, 45);
   bool stored = false, full = false;
   int field = 3;
   for (int side = 1; side <= sides && !full; ++side) {
     StartSong(form, side, 1, album.albumNumber);
-    for (;;) {
-      const int ev = GetEvent(0);
-      if (ev == event::Esc) break;
-      if (ev == event::F1) ShowCurrentHelp();
-      if (ev == event::ObjectActivated || ev == event::FocusMoved) field = GetEvent(12);
-      if (form.formStatus != -1) continue;
-      PressObject(field, 1);
-      form.formStatus = 1;
+    while (WaitForSongOk(form, field)) {
       if (!FieldIsFilled(form.songTitle, sizeof form.songTitle)) break;
       if (a.songs.count >= kSongCapacity) {
         StandardDialog("Database is full.");

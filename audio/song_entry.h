@@ -18,8 +18,10 @@ enum class SongEntry { NoneStored, Stored, ListFull };
 // appended to the song list.
 SongEntry EnterSongs(const AudioRecord& album);
 
-// The song form (screen 5, form 2) bound to `song`, shown centred; its
-// window, or 0.
+// The song form bound to `song`, its album number inactive; its window, or 0.
 int OpenSongForm(struct SongRecord& song);
+// Waits in the song form until OK (true, the button released again) or Esc
+// (false); `field` follows the focused object.
+bool WaitForSongOk(struct SongRecord& song, int& field);
 
 }  // namespace tally

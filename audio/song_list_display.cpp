@@ -8,6 +8,7 @@
 #include "audio/song_entry.h"
 #include "collection/collection_status.h"
 #include "collection/report_text.h"
+#include "resources/resource_ids.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
@@ -122,14 +123,14 @@ void ShowSongList() {
   WriteCollectionStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ");
   DisableMenuBar();
   SongListView v;
-  if (LoadScreen(4, Shell().helpControl) == 0) {
+  if (LoadScreen(kAlbumPanelScreen, Shell().helpControl) == 0) {
     EnableMenuBar();
     return;
   }
   v.panel = LastLoadedScreenWindow();
   ShowAlbumPanel(v);
   for (;;) {
-    const int ev = GetEvent(0);
+    const int ev = NextEvent().code;
     if (ev == event::Esc) break;
     if (ev == event::F1) {
       ShowCurrentHelp();

@@ -12,10 +12,15 @@ struct SongRecord {
   std::int16_t track;
   char songTitle[29];
   char time[5];               // "MM:SS"
-  std::int16_t formStatus;    // the song form's status word; no meaning on disk
+  std::int16_t formStatus;    // the song form's status word (song_status); no meaning on disk
   std::int16_t albumNumber;   // the album the song belongs to
 };
 #pragma pack(pop)
+
+namespace song_status {
+inline constexpr int Editing = 1;
+inline constexpr int Store = -1;  // OK: store the song
+}  // namespace song_status
 
 static_assert(sizeof(SongRecord) == 42);
 static_assert(offsetof(SongRecord, side) == 0);

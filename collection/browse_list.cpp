@@ -91,7 +91,7 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   int top = 1;
   DrawRows(table, layout, top);
   for (;;) {
-    const int ev = GetEvent(0);
+    const int ev = NextEvent().code;
     if (ev == event::Esc) break;
     const int moved = BrowseTopAfter(top, table.count, ev);
     if (moved != top) {

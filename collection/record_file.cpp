@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "shell/services/standard_dialog.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "platform/save_in_progress.h"
 #include "shell/services/error_handler.h"
+#include "shell/services/standard_dialog.h"
 
 namespace tally {
 

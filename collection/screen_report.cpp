@@ -42,7 +42,7 @@ void WriteScreenReportLines(ScreenReportView& v, const std::vector<std::string>&
 
 bool WaitForEnterOrEsc() {
   for (;;) {
-    const int ev = GetEvent(0);
+    const int ev = NextEvent().code;
     if (ev == event::Enter) return true;
     if (ev == event::Esc) return false;
   }

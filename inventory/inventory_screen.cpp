@@ -3,9 +3,9 @@
 #include "collection/collection_screen.h"
 #include "fields/field_text.h"
 #include "inventory/inventory_columns.h"
-#include "inventory/inventory_keys.h"
+#include "inventory/inventory_layouts.h"
 #include "inventory/inventory_record.h"
-#include "inventory/inventory_reports.h"
+#include "inventory/inventory_tables.h"
 #include "output/report_channel.h"
 #include "resources/resource_ids.h"
 #include "shell/services/shell_state.h"
@@ -13,28 +13,6 @@
 namespace tally {
 
 namespace {
-
-constexpr BrowseHeading kBrowseHeadings[] = {
-    {2, "Qty"}, {6, "Item Description"}, {37, "Model"}, {53, "Cost"}, {60, "Location"}};
-constexpr BrowseColumn kBrowseColumns[] = {
-    {2, TALLY_FIELD_REF(InventoryRecord, quantity), ColumnShow::Number, 3},
-    {6, TALLY_FIELD_REF(InventoryRecord, item)},
-    {37, TALLY_FIELD_REF(InventoryRecord, model)},
-    {53, TALLY_FIELD_REF(InventoryRecord, cost), ColumnShow::Money},
-    {60, TALLY_FIELD_REF(InventoryRecord, location)}};
-
-constexpr ReportRules InventoryReportRules(const char* extension, const char* title) {
-  return {.namePrefix = "INVTRY",
-          .lastNameNumber = 99,
-          .defaultExtension = extension,
-          .addedExtension = ".RPT",
-          .alwaysRebuildName = true,
-          .cancelExistingReturnsToForm = true,
-          .printingNotice = "Press <Esc> to cancel printing.",
-          .title = title};
-}
-const ReportRules kListRules = InventoryReportRules(".LST", "Home Inventory List");
-const ReportRules kReportRules = InventoryReportRules(".RPT", "Home Inventory Report");
 
 RecordTable& Table() { return InventoryScreen().table; }
 int SortKey() { return ValidInventoryKey(Shell().inventorySortKey); }
@@ -44,10 +22,10 @@ bool HasItem(const InventoryRecord& r) { return FieldIsFilled(r.item, sizeof r.i
 
 void ShowReport() { ShowInventoryScreenReport(Table(), SortKey()); }
 void PrintList() {
-  RunReport(kListRules, [](int copies) { WriteInventoryList(Table(), copies, SortKey()); });
+  RunReport(kInventoryListRules, [](int copies) { WriteInventoryList(Table(), copies, SortKey()); });
 }
 void PrintReport() {
-  RunReport(kReportRules, [](int copies) { WriteInventoryReport(Table(), copies, SortKey()); });
+  RunReport(kInventoryReportRules, [](int copies) { WriteInventoryReport(Table(), copies, SortKey()); });
 }
 
 constexpr ScreenCommand kCommands[] = {
@@ -88,19 +66,12 @@ const CollectionScreen& Screen() {
       .sortKey = &ShellState::inventorySortKey,
       .sortKeyCount = kInventoryKeyCount,
       .sortKeyFor = InventorySortKeyFor,
-      .sortDialog = {.screen = kInventorySortScreen,
-                     .form = kInventorySortForm,
-                     .rows = 11,
-                     .cols = 30,
-                     .cancelObject = 6,
-                     .helpObject = 7},
+      .sortDialog = kInventorySortDialog,
       .sortPrompt = "Use \x18\x19 keys or mouse to select sort option",
       .sortShowsFirstRecord = true,
       .search = &InventoryScreen().search,
       .searchFields = kInventorySearchFields,
-      .browse = {.headings = kBrowseHeadings,
-                 .columns = kBrowseColumns,
-                 .statusText = "\x18\x19=Next  Home=First  End=Last  Esc=Cancel"},
+      .browse = kInventoryBrowse,
       .status = kStatus,
       .statusAfterDelete = kStatus,
       .statusAfterPrinting = kStatus,

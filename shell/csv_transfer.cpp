@@ -19,7 +19,7 @@
 #include "collection/record_file.h"
 #include "collection/record_table.h"
 #include "inventory/inventory_columns.h"
-#include "inventory/inventory_keys.h"
+#include "inventory/inventory_tables.h"
 #include "platform/collection_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"

@@ -5,14 +5,14 @@
 #include <optional>
 #include <string_view>
 
-#include "audio/album_order.h"
 #include "audio/audio_choices.h"
 #include "audio/audio_files.h"
-#include "audio/audio_reports.h"
+#include "audio/audio_layouts.h"
+#include "audio/audio_tables.h"
 #include "collection/exchange_sort.h"
 #include "collection/report_text.h"
-#include "inventory/inventory_keys.h"
-#include "inventory/inventory_reports.h"
+#include "inventory/inventory_layouts.h"
+#include "inventory/inventory_tables.h"
 #include "output/pdf/pdf_writer.h"
 #include "output/report_channel.h"
 #include "platform/executable.h"

@@ -7,7 +7,7 @@
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
 #include "collection/report_text.h"
-#include "inventory/inventory_keys.h"
+#include "inventory/inventory_tables.h"
 #include "output/pdf/pdf_writer.h"
 #include "platform/failure.h"
 #include "shell/collection_reading.h"

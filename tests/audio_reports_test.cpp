@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "audio/audio_choices.h"
+#include "audio/audio_layouts.h"
 #include "audio/audio_lists.h"
-#include "audio/audio_reports.h"
 #include "output/report_channel.h"
 #include "platform/dos_clock.h"
 #include "platform/dos_files.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "audio/album_order.h"
 #include "audio/audio_lists.h"
 #include "audio/audio_search.h"
+#include "audio/audio_tables.h"
 #include "audio/play_time.h"
 #include "audio/song_editor.h"
 #include "audio/song_entry.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "collection/record_table.h"
+#include "inventory/inventory_layouts.h"
 #include "inventory/inventory_record.h"
-#include "inventory/inventory_reports.h"
 #include "output/report_channel.h"
 #include "platform/dos_clock.h"
 #include "shell/services/shell_state.h"

@@ -7,8 +7,8 @@
 
 #include "collection/exchange_sort.h"
 #include "collection/record_table.h"
-#include "inventory/inventory_keys.h"
 #include "inventory/inventory_record.h"
+#include "inventory/inventory_tables.h"
 #include "tests/support/text_field.h"
 
 namespace tally {

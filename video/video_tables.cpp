@@ -1,5 +1,6 @@
 #include "video/video_tables.h"
 
+#include "resources/resource_ids.h"
 #include "video/video_choices.h"
 
 namespace tally {
@@ -35,24 +36,42 @@ constexpr BrowseHeading kBrowseHeadings[] = {
     {2, "Title"}, {29, "Starring"}, {51, "Category"}, {68, "Rated"}, {75, "Tape#"}};
 
 const BrowseColumn kBrowseColumns[] = {
-    {2, kTitle, ColumnShow::Text},
-    {29, VIDEO_FIELD(star1), ColumnShow::Text},
-    {51, VIDEO_FIELD(category), ColumnShow::Text},
-    {68, VIDEO_FIELD(industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
-    {76, VIDEO_FIELD(tapeNumber), ColumnShow::Number, 3},
+    {.col = 2, .field = kTitle},
+    {.col = 29, .field = VIDEO_FIELD(star1)},
+    {.col = 51, .field = VIDEO_FIELD(category)},
+    {.col = 68, .field = VIDEO_FIELD(industryRating), .show = ColumnShow::Choice, .list = VideoIndustryRatings},
+    {.col = 76, .field = VIDEO_FIELD(tapeNumber), .show = ColumnShow::Number, .width = 3},
 };
 
 #undef VIDEO_FIELD
 
+constexpr ReportRules VideoReportRules(const char* extension, const char* title) {
+  return {.namePrefix = "VIDEO",
+          .lastNameNumber = 98,
+          .defaultExtension = extension,
+          .addedExtension = ".RPT",
+          .alwaysRebuildName = true,
+          .cancelExistingReturnsToForm = false,
+          .printingNotice = nullptr,
+          .title = title};
+}
+
 }  // namespace
 
-const RecordFile kVideoFile{"VIDEOFLE.TLD", "TEMP.VID", "ZevavOdor database is full."};
-const SortDialogLayout kVideoSortDialog{
-    .screen = 17, .form = 12, .rows = 12, .cols = 50, .cancelObject = 13, .helpObject = 0};
-const BrowseLayout kVideoBrowse{kBrowseHeadings, kBrowseColumns,
-                                "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "};
-const ReportRules kVideoReportRules{"VIDEO", 98, ".RPT", ".RPT", true, false, nullptr, "ZevavOdor Report"};
-const ReportRules kVideoListRules{"VIDEO", 98, ".LST", ".RPT", true, false, nullptr, "ZevavOdor List"};
+const RecordFile kVideoFile{
+    .dataFile = "VIDEOFLE.TLD", .tempFile = "TEMP.VID", .fullMessage = "ZevavOdor database is full."};
+const SortDialogLayout kVideoSortDialog{.screen = kVideoSortScreen,
+                                        .form = kVideoSortForm,
+                                        .rows = 12,
+                                        .cols = 50,
+                                        .cancelObject = 13,
+                                        .helpObject = 0};
+const BrowseLayout kVideoBrowse{.headings = kBrowseHeadings,
+                                .columns = kBrowseColumns,
+                                .statusText = "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "};
+
+const ReportRules kVideoReportRules = VideoReportRules(".RPT", "ZevavOdor Report");
+const ReportRules kVideoListRules = VideoReportRules(".LST", "ZevavOdor List");
 
 const SortKey& VideoSortKeyFor(int key) {
   return kSortKeys[key >= 1 && key <= kVideoSortKeyCount ? key : 1];

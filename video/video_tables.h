@@ -14,7 +14,6 @@ namespace tally {
 
 inline constexpr int kVideoCapacity = 200;
 inline constexpr int kVideoSortKeyCount = 11;
-inline constexpr int kVideoLastFormObject = 36;
 
 extern const RecordFile kVideoFile;
 extern const SortDialogLayout kVideoSortDialog;

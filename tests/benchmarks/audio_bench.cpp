@@ -10,12 +10,12 @@
 
 #include "audio/audio_choices.h"
 #include "audio/audio_files.h"
+#include "audio/audio_layouts.h"
 #include "audio/audio_lists.h"
-#include "audio/audio_reports.h"
 #include "audio/song_list_copy.h"
 #include "output/report_channel.h"
-#include "tests/benchmarks/support/write_calls.h"
 #include "shell/services/shell_state.h"
+#include "tests/benchmarks/support/write_calls.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/text_field.h"
 

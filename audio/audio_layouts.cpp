@@ -1,12 +1,12 @@
 // The layouts of AudioFile's printed report and lists.
-#include "audio/audio_reports.h"
+#include "audio/audio_layouts.h"
 
 #include <string_view>
 #include <vector>
 
-#include "audio/album_order.h"
 #include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
+#include "audio/audio_tables.h"
 #include "audio/song_items.h"
 #include "audio/song_rows.h"
 #include "collection/paged_report.h"
@@ -19,21 +19,6 @@
 namespace tally {
 namespace {
 
-// Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
-// without extension gets ".TLY".
-constexpr ReportRules AudioReportRules(const char* prefix, const char* extension, const char* title) {
-  return {.namePrefix = prefix,
-          .lastNameNumber = 98,
-          .defaultExtension = extension,
-          .addedExtension = ".TLY",
-          .alwaysRebuildName = false,
-          .cancelExistingReturnsToForm = true,
-          .printingNotice = nullptr,
-          .title = title};
-}
-const ReportRules kTitleRules = AudioReportRules("AUDIO", ".LST", "AudioFile Title List");
-const ReportRules kSongRules = AudioReportRules("SONG", ".LST", "AudioFile Song List");
-const ReportRules kReportRules = AudioReportRules("AUDIO", ".RPT", "AudioFile Report");
 
 constexpr int kListRuleWidth = 77;
 constexpr int kAlbumRuleWidth = 69;
@@ -183,16 +168,16 @@ void WriteAudioSongList(int copies) {
 }
 
 void PrintAudioTitleList() {
-  RunReport(kTitleRules, [](int copies) { WriteAudioTitleList(copies); });
+  RunReport(kTitleListRules, [](int copies) { WriteAudioTitleList(copies); });
 }
 
 void PrintAudioSongList() {
-  RunReport(kSongRules, [](int copies) { WriteAudioSongList(copies); });
+  RunReport(kSongListRules, [](int copies) { WriteAudioSongList(copies); });
 }
 
 void PrintAudioFullReport() {
   ReportChoice choice;
-  if (!RunReportOptionsDialog(kReportRules, choice)) return;
+  if (!RunReportOptionsDialog(kFullReportRules, choice)) return;
   if (choice.options.destination == 1 && !CheckPrinter()) return;
   // Asked before the output opens, so Cancel leaves an existing file and the
   // printer untouched.

@@ -1,12 +1,15 @@
 #pragma once
-// Home Inventory's constant tables: its file and capacity, its sort keys and the one
-// table of what each key is called, the fields a search looks at and the
-// browse list's columns.
+// Home Inventory's constant tables: its file and capacity, its sort keys and
+// the one table of what each key is called, the fields a search looks at,
+// the browse list's columns, its sort dialog and report rules.
 #include <array>
 #include <string_view>
 
+#include "collection/browse_list.h"
 #include "collection/exchange_sort.h"
 #include "collection/record_file.h"
+#include "collection/sort_dialog.h"
+#include "output/report_channel.h"
 #include "fields/field.h"
 #include "inventory/inventory_record.h"
 
@@ -15,6 +18,11 @@ namespace tally {
 extern const RecordFile kInventoryFile;
 inline constexpr int kInventoryCapacity = 1000;
 inline constexpr int kInventoryKeyCount = 5;
+
+extern const SortDialogLayout kInventorySortDialog;
+extern const BrowseLayout kInventoryBrowse;
+extern const ReportRules kInventoryListRules;
+extern const ReportRules kInventoryReportRules;
 
 // A key and the field that orders records equal in it.
 struct InventorySortKey {

@@ -1,10 +1,22 @@
 #pragma once
-// The five orders of the album list and the tests the lists' group gaps use.
+// AudioFile's constant tables: its album file, the five orders of the album
+// list and the tests the lists' group gaps use, its sort dialog and the
+// report rules of its three printed outputs.
 #include "audio/audio_record.h"
+#include "collection/record_file.h"
+#include "collection/sort_dialog.h"
+#include "output/report_channel.h"
 
 namespace tally {
 
 struct SortKey;
+
+// The album file, for its "full" text; the songs' file goes with it as a pair.
+extern const RecordFile kAlbumFile;
+extern const SortDialogLayout kAudioSortDialog;
+extern const ReportRules kTitleListRules;
+extern const ReportRules kSongListRules;
+extern const ReportRules kFullReportRules;
 
 inline constexpr int kAudioSortKeys = 5;  // 1 Title .. 5 Category
 

@@ -1,4 +1,4 @@
-#include "inventory/inventory_reports.h"
+#include "inventory/inventory_layouts.h"
 
 #include <string_view>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
 #include "fields/field_text.h"
-#include "inventory/inventory_keys.h"
+#include "inventory/inventory_tables.h"
 #include "output/report_channel.h"
 
 namespace tally {

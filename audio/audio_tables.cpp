@@ -1,0 +1,73 @@
+#include "audio/audio_tables.h"
+
+#include "audio/audio_files.h"
+#include "audio/audio_lists.h"
+#include "collection/exchange_sort.h"
+#include "fields/field.h"
+#include "resources/resource_ids.h"
+
+namespace tally {
+namespace {
+
+constexpr FieldRef kTitle = TALLY_FIELD_REF(AudioRecord, title);
+constexpr FieldRef kArtist = TALLY_FIELD_REF(AudioRecord, artist);
+
+// Index 0 sorts as Title.
+constexpr SortKey kKeys[kAudioSortKeys + 1] = {
+    {{kTitle}, 1},
+    {{kTitle}, 1},
+    {{kArtist, kTitle}, 2},
+    {{TALLY_FIELD_REF(AudioRecord, format), kArtist, kTitle}, 3},
+    {{TALLY_FIELD_REF(AudioRecord, year), kArtist, kTitle}, 3},
+    {{TALLY_FIELD_REF(AudioRecord, category), kArtist, kTitle}, 3},
+};
+
+unsigned char First(const char* text) { return static_cast<unsigned char>(text[0]); }
+
+// Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
+// without extension gets ".TLY".
+constexpr ReportRules AudioReportRules(const char* prefix, const char* extension, const char* title) {
+  return {.namePrefix = prefix,
+          .lastNameNumber = 98,
+          .defaultExtension = extension,
+          .addedExtension = ".TLY",
+          .alwaysRebuildName = false,
+          .cancelExistingReturnsToForm = true,
+          .printingNotice = nullptr,
+          .title = title};
+}
+
+}  // namespace
+
+const RecordFile kAlbumFile{.dataFile = kAlbumFileName,
+                            .tempFile = kAlbumTempName,
+                            .fullMessage = "AudioFile database is full."};
+// Sort sorts, Keep Order takes the key for the headings alone; Esc leaves it.
+const SortDialogLayout kAudioSortDialog{.screen = kAlbumSortScreen,
+                                        .form = kAlbumSortForm,
+                                        .rows = 12,
+                                        .cols = 30,
+                                        .cancelObject = 0,
+                                        .helpObject = 0,
+                                        .keepOrderButton = true};
+const ReportRules kTitleListRules = AudioReportRules("AUDIO", ".LST", "AudioFile Title List");
+const ReportRules kSongListRules = AudioReportRules("SONG", ".LST", "AudioFile Song List");
+const ReportRules kFullReportRules = AudioReportRules("AUDIO", ".RPT", "AudioFile Report");
+
+int ValidAudioSortKey(int key) { return key >= 1 && key <= kAudioSortKeys ? key : 0; }
+
+const SortKey& AudioSortKeyFields(int key) { return kKeys[ValidAudioSortKey(key)]; }
+
+void SortAlbums(int key) { SortRecordTable(AudioLists().albums, AudioSortKeyFields(key)); }
+
+bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key) {
+  switch (key) {
+    case 2: return First(next.artist) > First(album.artist);
+    case 3: return album.format < next.format;
+    case 4: return First(next.year) > First(album.year);
+    case 5: return album.category < next.category;
+    default: return First(next.title) > First(album.title);
+  }
+}
+
+}  // namespace tally
