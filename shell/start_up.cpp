@@ -113,8 +113,9 @@ int MonitorTypeFromCommandLine(const std::string& commandLine) {
 void ChooseMonitorType() {
   ClearScreen(0x07);
   ShowMouse();
-  const int answer =
-      StandardDialog("Select Monitor Type", "Monochrome", "M", "Color", "C");
+  const int answer = DialogBox({.library = Shell().helpControl, .screen = kMonitorHelpScreen}, 0, 0,
+                               kDialogAttr, kDialogButtonAttr, "Select Monitor Type", "Monochrome",
+                               "M", "Color", "C");
   if (answer == 0) {
     ClearScreen(0x07);
     EndProgram();

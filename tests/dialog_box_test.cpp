@@ -104,9 +104,10 @@ TEST_F(DialogBoxTest, LayoutFollowsTheWidthAndGapRules) {
     EXPECT_EQ(CharAt(top + 3, left), 179);
     for (const auto& [text, col] : c.buttonsAt)
       EXPECT_EQ(TextAt(top + 5, left + col, static_cast<int>(text.size())), text) << text;
-    // Button 1 is the default, marked in the button colour, and holds the cursor;
-    // the others are in the window colour.
-    EXPECT_EQ(AttrAt(top + 5, left + c.buttonsAt[0].second), kButtonAttr);
+    // Button 1 is the default and holds the focus and the cursor: drawn in
+    // reverse, its brackets bright; the others are in the window colour.
+    EXPECT_EQ(AttrAt(top + 5, left + c.buttonsAt[0].second), 0x0F);
+    EXPECT_EQ(AttrAt(top + 5, left + c.buttonsAt[0].second + 1), 0x07);
     EXPECT_EQ(HeadlessCursor().row, top + 5);
     EXPECT_EQ(HeadlessCursor().col, left + c.buttonsAt[0].second + 2);
     if (c.buttonsAt.size() > 1) {
@@ -116,6 +117,23 @@ TEST_F(DialogBoxTest, LayoutFollowsTheWidthAndGapRules) {
     }
     EXPECT_EQ(AttrAt(top + 2, msgCol), kWindowAttr);
   }
+}
+
+// The monitor question: as Tab moves the focus, the button Enter will press
+// is the reversed one, while the default keeps its bright brackets.
+TEST_F(DialogBoxTest, TheFocusShowsWhichButtonEnterPresses) {
+  ASSERT_EQ(RunDialog("Select Monitor Type", {"Monochrome", "M", "Color", "C", "", ""}, {K(key::Tab)}),
+            std::nullopt);
+  const std::string row = testing::RowText(15);
+  const int mono = static_cast<int>(row.find("< Monochrome >")) + 1;
+  const int colour = static_cast<int>(row.find("< Color >")) + 1;
+  ASSERT_GT(mono, 0);
+  ASSERT_GT(colour, 0);
+  EXPECT_EQ(AttrAt(15, mono), kButtonAttr);      // the default's bracket
+  EXPECT_EQ(AttrAt(15, mono + 1), kWindowAttr);  // and its plain body
+  EXPECT_EQ(AttrAt(15, colour), 0x07);           // the focused button, reversed
+  EXPECT_EQ(AttrAt(15, colour + 2), 0x0F);       // its hot letter bright
+  EXPECT_EQ(HeadlessCursor().col, colour + 2);
 }
 
 TEST_F(DialogBoxTest, AMessageTooLongForTheScreenIsCutAtTheFrame) {

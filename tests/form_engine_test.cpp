@@ -233,6 +233,47 @@ TEST_F(FormKit, LogicalFieldStoresUpperCaseAndRefusesOtherLetters) {
   EXPECT_EQ(record[0], 'F');
 }
 
+// What Enter presses must show: the focused button is reversed, apart from
+// the default's bright brackets and the plain rest, in colour and in
+// monochrome.
+TEST_F(FormKit, TheFocusedButtonStandsApartFromTheDefaultAndTheRest) {
+  Put<std::int16_t>(0, 1);
+  for (int b = 0; b < 3; ++b) {
+    const char hot = "GHI"[b];
+    FormObject o = Captioned(objtype::PushButton, 1, 1 + 10 * b, std::string(1, hot) + "o", hot, 1, 0);
+    o.attr = 0x70;
+    o.focusAttr = 0x7F;
+    Add(o);
+  }
+  struct Look {
+    const char* what;
+    int focus;                       // the focused button
+    int bracket, caption;            // of button 1, the default
+    int otherBracket, otherCaption;  // of button 2
+  };
+  const Look looks[] = {
+      {"the default focused", 1, 0x0F, 0x07, 0x70, 0x70},
+      {"another focused", 2, 0x7F, 0x70, 0x07, 0x07},
+  };
+  for (const Look& l : looks) {
+    SCOPED_TRACE(l.what);
+    GoToField(l.focus);
+    DrawForm();
+    EXPECT_EQ(AttrIn(1, 1), l.bracket);
+    EXPECT_EQ(AttrIn(1, 2), l.caption);
+    EXPECT_EQ(AttrIn(1, 11), l.otherBracket);
+    EXPECT_EQ(AttrIn(1, 12), l.otherCaption);
+    EXPECT_EQ(AttrIn(1, 21), 0x70);  // the third: neither
+  }
+  // Focused, default and plain stay three looks once mapped to monochrome.
+  const int caption[] = {AttrIn(1, 2), AttrIn(1, 12), AttrIn(1, 22)};  // default, focused, plain
+  const int hot[] = {AttrIn(1, 3), AttrIn(1, 13), AttrIn(1, 23)};
+  EXPECT_NE(MonoAttr(caption[1]), MonoAttr(caption[0]));
+  EXPECT_NE(MonoAttr(caption[1]), MonoAttr(caption[2]));
+  EXPECT_NE(MonoAttr(AttrIn(1, 1)), MonoAttr(AttrIn(1, 21)));  // the default's brackets
+  for (int b = 0; b < 3; ++b) EXPECT_NE(MonoAttr(hot[b]), MonoAttr(caption[b])) << b;
+}
+
 TEST_F(FormKit, PressingThePressedButtonAgainMakesItTheDefault) {
   Put<std::int16_t>(0, 1);
   Add(Captioned(objtype::PushButton, 1, 1, "OK", 'O', 1, 0));
@@ -249,8 +290,10 @@ TEST_F(FormKit, PressingThePressedButtonAgainMakesItTheDefault) {
   EXPECT_EQ(pressed.value, 2);
   EXPECT_EQ(Get<std::int16_t>(0), -2);
   EXPECT_EQ(AttrIn(1, 1), kAttr);   // no longer the default
-  EXPECT_EQ(AttrIn(1, 13), kFocus); // pressed: the caption in the focus colour
-  EXPECT_EQ(AttrIn(1, 12), kAttr);  // and its hot letter in the normal one
+  // Pressed while it holds the focus: the caption in the focus colour on
+  // the reversed ground, its hot letter in that ground.
+  EXPECT_EQ(AttrIn(1, 13), kFocus);
+  EXPECT_EQ(AttrIn(1, 12), 0x71);
   EXPECT_EQ(Key(' '), event::ObjectActivated);
   EXPECT_EQ(Get<std::int16_t>(0), 2);
   EXPECT_EQ(AttrIn(1, 10), kFocus);

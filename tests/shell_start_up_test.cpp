@@ -76,6 +76,23 @@ TEST_F(ShellStartUp, FirstStartAsksForTheMonitorAndQuitStoresTheSettings) {
   EXPECT_EQ(install.trailerText().substr(5, 3), "002");
 }
 
+TEST_F(ShellStartUp, F1AtTheMonitorQuestionShowsItsHelpAndGoesBackToIt) {
+  StagedInstall install;
+  HeadlessPushKey(key::F1);
+  EXPECT_EQ(install.run(), -1);  // the script ends on the help page
+  EXPECT_NE(testing::LastFrameText().find("Tells Tallyhold how to draw its screens"), std::string::npos)
+      << testing::LastFrameText();
+
+  HeadlessReset();
+  HeadlessPushKey(key::F1);
+  HeadlessPushKey(key::Esc);  // closes the page, not the question
+  HeadlessPushKey('m');
+  ScriptPastOpening();
+  ScriptQuit('Y');
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(install.trailerText().substr(22, 1), "1");
+}
+
 TEST_F(ShellStartUp, TheMainScreenShowsTitlePanelAndStatusLine) {
   StagedInstall install;
   HeadlessPushKey('c');

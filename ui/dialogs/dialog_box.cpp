@@ -13,6 +13,7 @@
 #include "ui/forms/form_engine.h"
 #include "ui/forms/form_slots.h"
 #include "ui/forms/form_object.h"
+#include "ui/dialogs/help_viewer.h"
 #include "ui/windows/window_internals.h"
 
 namespace tally {
@@ -69,11 +70,11 @@ FormObject ButtonObject(const Button& b, int window, int col, int attr, int focu
   return o;
 }
 
-}  // namespace
-
-int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::string& message,
-              const std::string& button1, const std::string& hot1, const std::string& button2,
-              const std::string& hot2, const std::string& button3, const std::string& hot3) {
+// The box of both forms of DialogBox; help is nullptr when F1 shows nothing.
+int RunBox(const DialogHelp* help, int row, int col, int windowAttr, int buttonAttr,
+           const std::string& message, const std::string& button1, const std::string& hot1,
+           const std::string& button2, const std::string& hot2, const std::string& button3,
+           const std::string& hot3) {
   const std::vector<Button> buttons = ButtonsOf(button1, hot1, button2, hot2, button3, hot3);
   const int n = static_cast<int>(buttons.size());
 
@@ -137,7 +138,25 @@ int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::strin
     const Event ev = NextEvent();
     if (result < 0) return std::min<int>(-result, n);
     if (ev.code == event::Esc) return 0;
+    if (ev.code == event::F1 && help != nullptr) ShowHelpPage(help->screen, help->library);
   }
+}
+
+}  // namespace
+
+int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::string& message,
+              const std::string& button1, const std::string& hot1, const std::string& button2,
+              const std::string& hot2, const std::string& button3, const std::string& hot3) {
+  return RunBox(nullptr, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
+                button3, hot3);
+}
+
+int DialogBox(const DialogHelp& help, int row, int col, int windowAttr, int buttonAttr,
+              const std::string& message, const std::string& button1, const std::string& hot1,
+              const std::string& button2, const std::string& hot2, const std::string& button3,
+              const std::string& hot3) {
+  return RunBox(&help, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
+                button3, hot3);
 }
 
 }  // namespace tally

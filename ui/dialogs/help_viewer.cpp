@@ -62,25 +62,31 @@ void MoveView(const HelpViewer& v, int row, int col) {
   w.viewCol = std::clamp(col, 0, v.maxCol);
 }
 
-// Puts the kit back as the viewer found it, however the loop ends.
+// Puts the kit back as the viewer found it, however the loop ends: an open
+// pull-down menu opens again on the item whose help was asked for.
 struct ViewerRestore {
   int handle;
   int previousWindow;
-  int barState;
+  MenuBarPlace bar;
   ~ViewerRestore() {
     if (FindWindow(handle) != nullptr) CloseWindow(handle);
     if (previousWindow != handle && FindWindow(previousWindow) != nullptr)
       SelectWindow(previousWindow);
-    if (barState != 0) EnableMenuBar();
+    ResumeMenuBar(bar);
   }
 };
 
 }  // namespace
 
 void RunHelpViewer() {
+  // An open pull-down stays above every other window: it closes first.
+  const MenuBarPlace bar = SuspendMenuBar();
   const int handle = TopWindow();
   Window* found = FindWindow(handle);
-  if (found == nullptr || (found->flags & wflag::HelpPage) == 0) return;
+  if (found == nullptr || (found->flags & wflag::HelpPage) == 0) {
+    ResumeMenuBar(bar);
+    return;
+  }
   Window& w = *found;
 
   HelpViewer v;
@@ -99,8 +105,7 @@ void RunHelpViewer() {
   // Only a page taller than its window has somewhere to scroll to.
   if (v.statusLine && v.maxRow > 0) w.flags |= wflag::VerticalScrollBar;
 
-  const ViewerRestore restore{.handle = handle, .previousWindow = CurrentWindow(), .barState = MenuBarState()};
-  DisableMenuBar();
+  const ViewerRestore restore{.handle = handle, .previousWindow = CurrentWindow(), .bar = bar};
   SetWindowModal(handle, true);
   SelectWindow(handle);  // keys go to the page, not to a form below it
   MoveView(v, w.viewRow, w.viewCol);

@@ -4,7 +4,11 @@
 // Buttons: a plain button is drawn in attr with its hot letter in focusAttr;
 // the default button (group word +ordinal) has its brackets or box lines in
 // focusAttr; the pressed one (-ordinal) has its caption in focusAttr and its
-// hot letter in attr. A shadowed default button is drawn in focusAttr.
+// hot letter in attr. A shadowed default button is drawn in focusAttr. The
+// button holding the focus (what Enter presses) is drawn in reverse: attr's
+// two colours swapped, its hot letter (and a default's brackets) in
+// focusAttr's colour on that ground, so it stands apart from the default
+// and the rest in colour and in monochrome alike.
 #include <algorithm>
 #include <string>
 
@@ -63,13 +67,36 @@ void CaptionAt(Painter& p, int row, int col, const FormObject& o, const std::str
 }
 
 struct ButtonLook {
-  bool isDefault = false, pressed = false;
+  bool isDefault = false, pressed = false, focused = false;
 };
 
 ButtonLook LookOf(int window, const FormSlot& s) {
   const int value = GroupValue(window, s.object);
   const int ordinal = OrdinalOf(s);
-  return {value == ordinal, value == -ordinal};
+  return {.isDefault = value == ordinal, .pressed = value == -ordinal,
+          .focused = IsFocused(window, s.object.id)};
+}
+
+// The colours of a button's caption, its hot letter and its brackets or box.
+struct ButtonColours {
+  std::uint8_t body, hot, edge;
+};
+
+std::uint8_t Reversed(int attr) {
+  return static_cast<std::uint8_t>(((attr & 0x07) << 4) | ((attr >> 4) & 0x07));
+}
+
+ButtonColours ColoursOf(const FormObject& o, ButtonLook look) {
+  if (look.focused) {
+    const std::uint8_t ground = Reversed(o.attr);
+    const auto lit = static_cast<std::uint8_t>((ground & 0xF0) | (o.focusAttr & 0x0F));
+    if (look.pressed) return {.body = lit, .hot = ground, .edge = lit};
+    return {.body = ground, .hot = lit, .edge = look.isDefault ? lit : ground};
+  }
+  const std::uint8_t body = Attr(look.pressed ? o.focusAttr : o.attr);
+  return {.body = body,
+          .hot = Attr(look.pressed ? o.attr : o.focusAttr),
+          .edge = look.isDefault ? Attr(o.focusAttr) : body};
 }
 
 void DrawField(Painter& p, int window, const FormObject& o, bool focused) {
@@ -88,9 +115,7 @@ void DrawField(Painter& p, int window, const FormObject& o, bool focused) {
 
 void DrawPushButton(Painter& p, const FormObject& o, ButtonLook look) {
   const std::string caption = Caption(o);
-  const std::uint8_t body = Attr(look.pressed ? o.focusAttr : o.attr);
-  const std::uint8_t hot = Attr(look.pressed ? o.attr : o.focusAttr);
-  const std::uint8_t bracket = look.isDefault ? Attr(o.focusAttr) : body;
+  const auto [body, hot, bracket] = ColoursOf(o, look);
   const int n = static_cast<int>(caption.size());
   p.put(o.row, o.col, '<', bracket);
   p.put(o.row, o.col + 1, ' ', body);
@@ -101,9 +126,7 @@ void DrawPushButton(Painter& p, const FormObject& o, ButtonLook look) {
 
 void DrawFramedButton(Painter& p, const FormObject& o, ButtonLook look) {
   const std::string caption = Caption(o);
-  const std::uint8_t body = Attr(look.pressed ? o.focusAttr : o.attr);
-  const std::uint8_t hot = Attr(look.pressed ? o.attr : o.focusAttr);
-  const std::uint8_t line = look.isDefault ? Attr(o.focusAttr) : body;
+  const auto [body, hot, line] = ColoursOf(o, look);
   const int inner = static_cast<int>(caption.size()) + 2;
   p.put(o.row, o.col, 218, line);
   p.put(o.row + 2, o.col, 192, line);
@@ -127,8 +150,12 @@ void DrawShadowedButton(Painter& p, const FormObject& o, ButtonLook look) {
   const auto shadow = static_cast<std::uint8_t>(ground & 0x70);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c <= len; ++c) p.put(o.row + r, o.col + c, ' ', ground);
-  const std::uint8_t body = Attr(look.isDefault ? o.focusAttr : o.attr);
-  const std::uint8_t hot = Attr(look.isDefault ? o.attr : o.focusAttr);
+  std::uint8_t body = Attr(look.isDefault ? o.focusAttr : o.attr);
+  std::uint8_t hot = Attr(look.isDefault ? o.attr : o.focusAttr);
+  if (look.focused) {
+    body = Reversed(o.attr);
+    hot = static_cast<std::uint8_t>((body & 0xF0) | (o.focusAttr & 0x0F));
+  }
   // A pressed button sinks into its shadow.
   const int row = look.pressed ? o.row + 1 : o.row;
   const int col = look.pressed ? o.col + 1 : o.col;

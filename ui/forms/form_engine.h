@@ -26,11 +26,11 @@ void SetFormBuffer(int window, void* buffer, std::size_t size);
 void SetMask(int number, const std::string& mask);
 const std::string& MaskText(int number);
 
-// Keys on a user area (type 5) are the program's: each comes as event 1
-// with its code in GetEvent (1), except Tab and Shift-Tab (the focus moves
-// on), Esc (event 16), F1 (event 18) and the hot letters, plain or with Alt,
-// which press their buttons as anywhere else. A click on a user area that
-// already holds the focus is event 1 as well, with GetEvent (1) giving 0.
+// Keys on a user area (type 5) are the program's: each comes as OtherKey
+// with the key as its value, except Tab and Shift-Tab (the focus moves on),
+// Esc, F1 and the hot letters, plain or with Alt, which press their buttons
+// as anywhere else. A click on a user area that already holds the focus is
+// OtherKey as well, with the value 0.
 
 // On the current window.
 void DrawForm();

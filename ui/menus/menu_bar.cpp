@@ -369,6 +369,34 @@ void EnableMenuBar() {
   if (m.barCount > 0) DrawMenuBar(!m.rowCleared);
 }
 
+MenuBarPlace SuspendMenuBar() {
+  const MenuKitState& m = MenuKit();
+  const MenuBarPlace place{.state = m.barState,
+                           .menu = m.currentMenu,
+                           .item = m.currentItem,
+                           .savedHelpScreen = m.savedHelpScreen};
+  DisableMenuBar();
+  return place;
+}
+
+void ResumeMenuBar(const MenuBarPlace& place) {
+  MenuKitState& m = MenuKit();
+  if (place.state == barstate::Off) {
+    DisableMenuBar();
+    return;
+  }
+  EnableMenuBar();
+  if (m.barCount == 0 || place.menu < 1 || place.menu > m.barCount) return;
+  if (place.state == barstate::Active) {
+    GoActive(place.menu);
+  } else if (place.state == barstate::Open) {
+    m.currentMenu = place.menu;
+    m.currentItem = place.item;
+    OpenMenu(place.menu, Start::Resume);
+  }
+  m.savedHelpScreen = place.savedHelpScreen;
+}
+
 bool BarTakeInput(const InputEvent& in, Event& eventOut) {
   MenuKitState& m = MenuKit();
   if (m.barState == barstate::Off || m.barCount == 0) return false;

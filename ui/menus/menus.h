@@ -42,6 +42,20 @@ void ClearMenus(int which);  // 0 the bar, 1 and 2 as the program uses them, els
 void DisableMenuBar();
 void EnableMenuBar();
 int MenuBarState();  // 0 off, 1 idle, 2 active, 3 open
+
+// Where the bar stands: its state, the menu and item in use, and the help
+// screen it goes back to when it goes idle.
+struct MenuBarPlace {
+  int state = 0;
+  int menu = 0, item = 0;
+  int savedHelpScreen = 0;
+};
+// Switches the bar off for a window that takes the keyboard (the help
+// viewer), closing an open pull-down, and says where it stood.
+MenuBarPlace SuspendMenuBar();
+// Puts the bar back where it stood: an open pull-down opens again on its
+// highlighted item, an active title is active again.
+void ResumeMenuBar(const MenuBarPlace& place);
 void SetMenuOptions(int lettersChoose, int stayOpen);
 void PopUpMenu(int slot, int row, int col, int ignored, int lettersChoose, int windowFlags);
 void ClosePopUpMenu();
