@@ -73,7 +73,8 @@ const RecordCsvLayout& SongColumns() {
       sizeof(SongRecord),
       {TALLY_CSV_NUMBER(SongRecord, side, -32768, 32767),
        TALLY_CSV_NUMBER(SongRecord, track, -32768, 32767), TALLY_CSV_TEXT(SongRecord, songTitle),
-       TALLY_CSV_SHAPED(SongRecord, time, SongTimeShape), TALLY_CSV_NUMBER(SongRecord, albumNumber, 1, 32767)}};
+       TALLY_CSV_SHAPED(SongRecord, time, SongTimeShape),
+       TALLY_CSV_NUMBER(SongRecord, albumNumber, 1, 32767)}};
   return kColumns;
 }
 

@@ -50,14 +50,27 @@ void EndField(CsvScanner& s) {
   s.field.clear();
 }
 
-// The row that ended goes out; the next one starts.
-void EndRow(CsvScanner& s, CsvRow& row) {
+// The row that ended goes out; the next one starts. True: a row is there.
+bool EndRow(CsvScanner& s, CsvRow& row) {
   EndField(s);
   row = std::move(s.row);
   s.row.clear();
   s.rowBytes = 0;
   ++s.rowNumber;
   s.state = CsvScanner::State::RowStart;
+  return true;
+}
+
+// A comma, CR or LF outside quotes; false for any other byte. A comma ends
+// the field, CR waits for its LF; LF is the caller's to end the row with.
+bool Separator(CsvScanner& s, char c) {
+  if (c == ',') {
+    EndField(s);
+    s.state = CsvScanner::State::FieldStart;
+  } else if (c == '\r') {
+    s.state = CsvScanner::State::AfterCr;
+  }
+  return c == ',' || c == '\r' || c == '\n';
 }
 
 }  // namespace
@@ -93,16 +106,10 @@ bool ScanCsvRow(CsvScanner& s, std::string_view& input, CsvRow& row) {
         s.state = State::Unquoted;
         [[fallthrough]];
       case State::Unquoted:
-        if (c == ',') {
-          EndField(s);
-          s.state = State::FieldStart;
-        } else if (c == '\r') {
-          s.state = State::AfterCr;
-        } else if (c == '\n') {
-          EndRow(s, row);
-          return true;
-        } else if (c == '"') {
+        if (c == '"')
           return Fault(s, "a quote inside field " + FieldNumber(s) + ", which is not in quotes");
+        if (Separator(s, c)) {
+          if (c == '\n') return EndRow(s, row);
         } else {
           s.field += c;
         }
@@ -118,22 +125,15 @@ bool ScanCsvRow(CsvScanner& s, std::string_view& input, CsvRow& row) {
         if (c == '"') {
           s.field += '"';
           s.state = State::Quoted;
-        } else if (c == ',') {
-          EndField(s);
-          s.state = State::FieldStart;
-        } else if (c == '\r') {
-          s.state = State::AfterCr;
-        } else if (c == '\n') {
-          EndRow(s, row);
-          return true;
-        } else {
+        } else if (!Separator(s, c)) {
           return Fault(s, "text after the closing quote of field " + FieldNumber(s));
+        } else if (c == '\n') {
+          return EndRow(s, row);
         }
         break;
       case State::AfterCr:
         if (c != '\n') return Fault(s, "a carriage return outside quotes");
-        EndRow(s, row);
-        return true;
+        return EndRow(s, row);
     }
   }
   return false;
@@ -155,8 +155,7 @@ bool EndCsv(CsvScanner& s, CsvRow& row) {
     case State::AfterCr:
       return Fault(s, "a carriage return outside quotes");
     default:
-      EndRow(s, row);
-      return true;
+      return EndRow(s, row);
   }
 }
 

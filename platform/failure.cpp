@@ -53,7 +53,8 @@ namespace {
 // The folder of a host path as the user knows it: absolute.
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   if (char* real = ::realpath(folder.c_str(), nullptr)) {
     folder = real;
     std::free(real);

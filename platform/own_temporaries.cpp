@@ -104,7 +104,8 @@ void RemoveStaleTemporariesOf(const std::string& path) noexcept {
     const std::string own = "." + BaseOf(path) + std::string(kInfix);
     const std::string older = "." + BaseOf(path) + ".";
     for (const std::string& name : NamesIn(directory)) {
-      const bool ours = name.size() == own.size() + kRandom && name.compare(0, own.size(), own) == 0;
+      const bool ours =
+          name.size() == own.size() + kRandom && name.compare(0, own.size(), own) == 0;
       const bool before =
           name.size() == older.size() + kRandom && name.compare(0, older.size(), older) == 0;
       if ((ours || before) && IsRandomSuffix(std::string_view(name).substr(name.size() - kRandom)))
@@ -132,7 +133,8 @@ void RemoveStaleProgramCopies(const std::string& programPath) noexcept {
   }
 }
 
-void RemoveLeftoversAtStart(const std::string& programPath, const std::string& settingsFile) noexcept {
+void RemoveLeftoversAtStart(const std::string& programPath,
+                            const std::string& settingsFile) noexcept {
   RemoveStaleTemporaries(".");
   if (!programPath.empty()) {
     RemoveStaleTemporaries(HostDirectoryOf(programPath));

@@ -36,6 +36,7 @@ void RemoveStaleProgramCopies(const std::string& programPath) noexcept;
 
 // At start: the leftovers in the data folder (the current directory), beside
 // the program and beside the settings file (when there is one). Never throws.
-void RemoveLeftoversAtStart(const std::string& programPath, const std::string& settingsFile) noexcept;
+void RemoveLeftoversAtStart(const std::string& programPath,
+                            const std::string& settingsFile) noexcept;
 
 }  // namespace tally

@@ -62,7 +62,8 @@ std::string ThroughLinks(const std::string& path) {
       at = link;
     } else {
       const std::string directory = HostDirectoryOf(at);
-      at = at.find('/') == std::string::npos ? link : directory + (directory == "/" ? "" : "/") + link;
+      at = at.find('/') == std::string::npos ? link
+                                             : directory + (directory == "/" ? "" : "/") + link;
     }
   }
   return at;
@@ -70,8 +71,12 @@ std::string ThroughLinks(const std::string& path) {
 
 void TakeAttributes(int to, const struct stat& like) noexcept {
   // The owner first: a change of owner clears the set-id bits the mode gives back.
-  if (::fchown(to, like.st_uid, like.st_gid) != 0) (void)::fchown(to, static_cast<uid_t>(-1), like.st_gid);
-  (void)::fchmod(to, like.st_mode & 07777);
+  // What this process may not set (another owner, a group it is not in) stays as made.
+  if (::fchown(to, like.st_uid, like.st_gid) != 0 &&
+      ::fchown(to, static_cast<uid_t>(-1), like.st_gid) != 0) {
+  }
+  if (::fchmod(to, like.st_mode & 07777) != 0) {
+  }
 }
 
 std::string HostDirectoryOf(const std::string& path) {

@@ -25,8 +25,9 @@ struct CollectionName {
   const char* screenName;
   const char* lockName;
 };
-inline constexpr CollectionName kCollectionNames[] = {
-    {"ZevavOdor", "VIDEOFLE.TLD"}, {"AudioFile", "AUDIOFLE.TLD"}, {"Home Inventory", "INVENTRY.TLD"}};
+inline constexpr CollectionName kCollectionNames[] = {{"ZevavOdor", "VIDEOFLE.TLD"},
+                                                      {"AudioFile", "AUDIOFLE.TLD"},
+                                                      {"Home Inventory", "INVENTRY.TLD"}};
 
 // The temporaries of the collections' saves: "TEMP.VID", "TEMP.INV" and
 // AudioFile's pair and marker (without regard to case, as DOS named them).

@@ -56,7 +56,8 @@ std::vector<std::string> ResourceFolders(const std::string& dataDirectory) {
   for (const std::string& folder : {std::string("."), dataDirectory}) {
     if (folder.empty()) continue;
     // A folder that is not there is named as it was looked for.
-    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
+                                                     &std::free);
     folders.push_back(real ? std::string(real.get()) : folder);
   }
   return folders;

@@ -22,7 +22,8 @@ std::string ResourceDirectory(const std::string& name,
 
 // The folders a resource file is looked for in, as full paths: the current
 // directory, then the installed data directory (when one is known).
-std::vector<std::string> ResourceFolders(const std::string& dataDirectory = InstalledDataDirectory());
+std::vector<std::string> ResourceFolders(
+    const std::string& dataDirectory = InstalledDataDirectory());
 
 // Where the program's own files are taken from for the program copy and the
 // manuals print: wherever TALLY.HLP was found.

@@ -66,7 +66,8 @@ void SettleCopyTarget(const std::string& target) {
   } else {
     for (const PairedFiles::Member& m : kAudioFilePair.members) {
       const std::string temp = In(target, m.tempFile);
-      if (IsRegular(temp) && ::unlink(temp.c_str()) != 0) ThrowFileErrno(errno, "delete", temp, temp);
+      if (IsRegular(temp) && ::unlink(temp.c_str()) != 0)
+        ThrowFileErrno(errno, "delete", temp, temp);
     }
   }
   RemoveStaleTemporaries(target);
@@ -167,7 +168,8 @@ void StagedCopies::commit() {
     }
   }
   if (markerMade_) {
-    if (::unlink(marker.c_str()) != 0 && errno != ENOENT) ThrowFileErrno(errno, "delete", marker, marker);
+    if (::unlink(marker.c_str()) != 0 && errno != ENOENT)
+      ThrowFileErrno(errno, "delete", marker, marker);
     markerMade_ = false;
   }
   for (Staged& s : staged_) {

@@ -83,14 +83,15 @@ const CollectionCsv& Describe(CsvCollection which) {
                                     .layout = SongColumns(),
                                     .stored = StoredBytes<SongRecord, IsStoredSong>,
                                     .keyField = "albumNumber"};
-  static const CollectionCsv kInventory{.name = "inventory",
-                                        .screenName = "Home Inventory",
-                                        .lockName = kInventoryFile.dataFile,
-                                        .file = kInventoryFile,
-                                        .capacity = kInventoryCapacity,
-                                        .layout = InventoryColumns(),
-                                        .stored = StoredBytes<InventoryRecord, IsStoredInventoryItem>,
-                                        .keyField = "item"};
+  static const CollectionCsv kInventory{
+      .name = "inventory",
+      .screenName = "Home Inventory",
+      .lockName = kInventoryFile.dataFile,
+      .file = kInventoryFile,
+      .capacity = kInventoryCapacity,
+      .layout = InventoryColumns(),
+      .stored = StoredBytes<InventoryRecord, IsStoredInventoryItem>,
+      .keyField = "item"};
   switch (which) {
     case CsvCollection::Video: return kVideo;
     case CsvCollection::Audio: return kAudio;
@@ -316,7 +317,8 @@ CsvImport ImportCollection(CsvCollection which, const CsvInput& input, CsvImport
   if (mode == CsvImportMode::Append) result.replaced = 0;
   const std::size_t existing = records.size();
   std::set<int> numbers;
-  if (which == CsvCollection::Songs || (which == CsvCollection::Audio && mode == CsvImportMode::Append))
+  if (which == CsvCollection::Songs ||
+      (which == CsvCollection::Audio && mode == CsvImportMode::Append))
     numbers = AlbumNumbers();
 
   CsvScanner scan;

@@ -28,14 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FailureCode;
 using testing::SmallFileSystem;
+using testing::NamesIn;
 using testing::TempDir;
-
-std::vector<std::string> NamesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 struct Save {
   const char* what;

@@ -24,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScreenText;
+using testing::NamesIn;
 using testing::TestSpooler;
 
 std::string Read(const fs::path& path) {
@@ -35,13 +36,6 @@ std::string Read(const fs::path& path) {
 
 void Write(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
 }
 
 class Utilities : public testing::HeadlessKit {
@@ -142,7 +136,7 @@ TEST_F(Utilities, BackUpAndCopyRefuseTheCurrentDriveAndAnEmptyDirectory) {
     if (!c.dataFiles)
       for (const char* name : {"VIDEOFLE.TLD", "AUDIOFLE.TLD", "INVENTRY.TLD"})
         fs::remove(install.dir().path() / name);
-    const std::vector<std::string> before = Names(install.dir().path());
+    const std::vector<std::string> before = NamesIn(install.dir().path());
     ScriptOption(c.item);
     HeadlessPushKey('a');
     Snapshot();
@@ -167,7 +161,7 @@ TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   ScriptLeave();
   const std::string program = Read(install.executable());  // before Quit rewrites its settings
   EXPECT_EQ(install.run(), 0);
-  EXPECT_EQ(Names(floppyA), (std::vector<std::string>{"README.DOC", "TALLY.API", "TALLY.HLP",
+  EXPECT_EQ(NamesIn(floppyA), (std::vector<std::string>{"README.DOC", "TALLY.API", "TALLY.HLP",
                                                       "TLGUIDE.DOC", "tally"}));
   EXPECT_TRUE(Read(floppyA / "TALLY.API") == Read(install.dir().path() / "TALLY.API"));
   EXPECT_TRUE(Read(floppyA / "tally") == program);
@@ -216,11 +210,11 @@ TEST_F(Utilities, AMissingDriveOrAFullDiskReachesTheHandlerAndLeavesNoHalfFile) 
       EXPECT_NE(shots.find("floppy-b is missing (TALLY_DRIVE_B)"), std::string::npos) << shots;
     } else if (c.answers[0] == 'c') {
       // Nothing is put in place until every file is whole: the old back-up stays.
-      EXPECT_EQ(Names(floppyA), std::vector<std::string>{"VIDEOFLE.TLD"});
+      EXPECT_EQ(NamesIn(floppyA), std::vector<std::string>{"VIDEOFLE.TLD"});
       EXPECT_EQ(Read(floppyA / "VIDEOFLE.TLD"), "old");
     } else {
       EXPECT_EQ(Read(floppyA / "VIDEOFLE.TLD"), c.video);
-      EXPECT_EQ(Names(floppyA),
+      EXPECT_EQ(NamesIn(floppyA),
                 (std::vector<std::string>{"AUDIOFLE.TLD", "INVENTRY.TLD", "VIDEOFLE.TLD"}));
     }
     ClearFaults();
@@ -247,7 +241,7 @@ TEST_F(Utilities, BackUpCompletesAnInterruptedAudioFileSaveAndCopiesThePairWhole
   EXPECT_FALSE(fs::exists(install.dir().path() / "tempdone.dat"));
   EXPECT_EQ(Read(floppyA / "AUDIOFLE.TLD"), "new albums");
   EXPECT_EQ(Read(floppyA / "AUDIOSNG.TLD"), "new songs");
-  EXPECT_EQ(Names(floppyA), (std::vector<std::string>{"AUDIOFLE.TLD", "AUDIOSNG.TLD",
+  EXPECT_EQ(NamesIn(floppyA), (std::vector<std::string>{"AUDIOFLE.TLD", "AUDIOSNG.TLD",
                                                       "INVENTRY.TLD", "VIDEOFLE.TLD"}));
   EXPECT_NE(menu.find("4 files backed up to A: "), std::string::npos) << menu;
 }

@@ -3,6 +3,7 @@
 // test, removed with everything in it afterwards.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace tally::testing {
 
@@ -21,6 +22,9 @@ class TempDir {
   std::filesystem::path path_;
   std::filesystem::path previous_;
 };
+
+// The names in a directory, in byte order.
+std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 // Where the build staged tally, TALLY.API and TALLY.HLP.
 std::filesystem::path StageDir();
