@@ -15,8 +15,9 @@ std::string FieldText(const void* record, const FieldRef& field) {
 
 std::string StoredText(const char* field, std::size_t width, std::size_t take) {
   std::string text(field, take < width ? take : width);
+  // A control byte (from an older file) would drive a printer or end a line.
   for (char& c : text)
-    if (c == '\0') c = ' ';
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
   return text;
 }
 

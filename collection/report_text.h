@@ -1,7 +1,8 @@
 #pragma once
 // The pieces every collection's layouts and lists are written with. A field
-// never typed holds zero bytes; none of them reaches a screen, a file or a
-// printer: they come out as blanks. Numbers keep all their digits even when
+// never typed holds zero bytes, one from an older file may hold other
+// control bytes; none of them reaches a screen, a file or a printer: they
+// come out as blanks. Numbers keep all their digits even when
 // wider than their column; the line grows instead.
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,10 @@
 
 namespace tally {
 
-// The field's bytes as text, zero bytes as blanks; a number field as its digits.
+// The field's bytes as text, control bytes as blanks; a number field as its digits.
 std::string FieldText(const void* record, const FieldRef& field);
-// The first `take` bytes of a text field (all when it is shorter), zero bytes as blanks.
+// The first `take` bytes of a text field (all when it is shorter), control
+// bytes (zero bytes among them) as blanks.
 std::string StoredText(const char* field, std::size_t width, std::size_t take = SIZE_MAX);
 // A value as the reports write it: a blank before a positive number or 0, a
 // minus sign before a negative one (" 1993", "-5").

@@ -204,12 +204,28 @@ TEST_F(InventoryOutputs, ListEndsItsPagePastFiftyFiveLinesAndStillGapsAfterIt) {
             std::string::npos);
 }
 
-TEST_F(InventoryOutputs, ZeroBytesReachNoOutput) {
+TEST_F(InventoryOutputs, ZeroAndControlBytesReachNoOutput) {
   const std::vector<InventoryRecord> records{InventoryRecord{}};
   for (const std::string& file :
        {ToFile([&] { WriteInventoryReport(TableOf(records), 1, 2); }),
         ToFile([&] { WriteInventoryList(TableOf(records), 1, 2); })})
     EXPECT_EQ(file.find('\0'), std::string::npos);
+
+  // A form feed, CR, LF, ESC and a tab inside fields (an older file's) give
+  // exactly what blanks in their place give, on paper and on the screen.
+  InventoryRecord dirty = Toaster(), clean = Toaster();
+  Put(dirty.item, "Toa\f\rer\n");
+  Put(clean.item, "Toa  er ");
+  Put(dirty.comments, "\x1B[2J\tgift");
+  Put(clean.comments, " [2J gift");
+  const auto outputs = [&](const InventoryRecord& r) {
+    const std::vector<InventoryRecord> one{r};
+    std::string all = ToFile([&] { WriteInventoryReport(TableOf(one), 1, 1); }) +
+                      ToFile([&] { WriteInventoryList(TableOf(one), 1, 1); });
+    for (const std::string& line : InventoryReportRecordLines(r, true)) all += line + "|";
+    return all;
+  };
+  EXPECT_EQ(outputs(dirty), outputs(clean));
 }
 
 // How many records each screen of the screen report shows, read at each wait.
