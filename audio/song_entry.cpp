@@ -112,7 +112,7 @@ SongEntry EnterSongs(const AudioRecord& album) {
       }
       SongRecord& slot = SongAt(++a.songs.count);
       slot = form;
-      slot.formStatus = 0;
+      slot.formStatus = song_status::Stored;
       stored = true;
       StartSong(form, side, slot.track + 1, album.albumNumber);
     }

@@ -45,7 +45,7 @@ void DeleteSong(SongListCopy& copy, int position) {
 void StoreEditedSong(SongListCopy& copy, int position, SongRecord song) {
   if (position < 1 || position > copy.count() + 1) return;
   if (song.albumNumber == 0) song.albumNumber = static_cast<std::int16_t>(copy.albumNumber);
-  song.formStatus = 0;
+  song.formStatus = song_status::Stored;
   const bool appended = position == copy.count() + 1;
   copy.songs[position] = song;
   if (appended) copy.songs.push_back(BlankSong());

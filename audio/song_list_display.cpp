@@ -19,10 +19,10 @@ namespace {
 constexpr int kShownLines = 20;  // inside the 22-row window
 
 void TimeLine(std::vector<DisplayLine>& lines, const char* label, int labelCol, const PlayTime& t) {
-  DisplayLine line{{labelCol, false, label}};
-  if (t.hours != 0) line.push_back({19, true, BlankNumber(t.hours) + " Hr"});
-  line.push_back({25, true, BlankNumber(t.minutes) + " Min"});
-  line.push_back({33, true, BlankNumber(t.seconds) + " Sec"});
+  DisplayLine line{{.col = labelCol, .accent = false, .text = label}};
+  if (t.hours != 0) line.push_back({.col = 19, .accent = true, .text = BlankNumber(t.hours) + " Hr"});
+  line.push_back({.col = 25, .accent = true, .text = BlankNumber(t.minutes) + " Min"});
+  line.push_back({.col = 33, .accent = true, .text = BlankNumber(t.seconds) + " Sec"});
   lines.push_back(std::move(line));
 }
 
@@ -39,7 +39,7 @@ std::vector<DisplayLine> SongListLines(const AudioRecord& album) {
     if (!IsZero(sideTime)) TimeLine(lines, "Time:", 13, sideTime);
     sideTime = PlayTime{};
   };
-  lines.push_back({{18, false, word + " " + std::to_string(side)}});
+  lines.push_back({{.col = 18, .accent = false, .text = word + " " + std::to_string(side)}});
   for (int i = range.first; i < range.first + range.count; ++i) {
     const SongRecord& song = SongAt(i);
     // Songs of a lower side (side 0 among them) never appear.
@@ -48,15 +48,15 @@ std::vector<DisplayLine> SongListLines(const AudioRecord& album) {
       lines.push_back({});
       lines.push_back({});
       ++side;
-      lines.push_back({{18, false, word + " " + std::to_string(side)}});
+      lines.push_back({{.col = 18, .accent = false, .text = word + " " + std::to_string(side)}});
     }
     if (song.side < side) continue;
     const PlayTime t = SongPlayTime(song);
     AddPlayTime(sideTime, t);
     AddPlayTime(total, t);
-    lines.push_back({{2, false, RightAligned(song.track, 2)},
-                     {5, true, StoredText(song.songTitle, sizeof song.songTitle)},
-                     {35, true, StoredText(song.time, sizeof song.time)}});
+    lines.push_back({{.col = 2, .accent = false, .text = RightAligned(song.track, 2)},
+                     {.col = 5, .accent = true, .text = StoredText(song.songTitle, sizeof song.songTitle)},
+                     {.col = 35, .accent = true, .text = StoredText(song.time, sizeof song.time)}});
   }
   closeSide();
   if (side > 1 && !IsZero(total)) {

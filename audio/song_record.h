@@ -20,6 +20,7 @@ struct SongRecord {
 namespace song_status {
 inline constexpr int Editing = 1;
 inline constexpr int Store = -1;  // OK: store the song
+inline constexpr int Stored = 0;  // what a song in the list holds
 }  // namespace song_status
 
 static_assert(sizeof(SongRecord) == 42);

@@ -31,14 +31,13 @@ struct InventorySortKey {
   std::string_view name;  // headings, sort dialog and help name the key by this
 };
 
-// Keys 1 to 5. The choice list still reads Location, Quantity, Item, Cost
-// for whatever else reads it; it does not say what keys 2 to 4 sort by.
+// Keys 1 to 5, each named for what it sorts by.
 inline constexpr std::array<InventorySortKey, kInventoryKeyCount> kInventorySortKeys{{
-    {TALLY_FIELD_REF(InventoryRecord, location), TALLY_FIELD_REF(InventoryRecord, item), "Location"},
-    {TALLY_FIELD_REF(InventoryRecord, item), TALLY_FIELD_REF(InventoryRecord, location), "Item"},
-    {TALLY_FIELD_REF(InventoryRecord, purchaseYear), TALLY_FIELD_REF(InventoryRecord, item), "Year"},
-    {TALLY_FIELD_REF(InventoryRecord, cost), TALLY_FIELD_REF(InventoryRecord, item), "Cost"},
-    {TALLY_FIELD_REF(InventoryRecord, comments), TALLY_FIELD_REF(InventoryRecord, item), "Comments"},
+    {.primary = TALLY_FIELD_REF(InventoryRecord, location), .tie = TALLY_FIELD_REF(InventoryRecord, item), .name = "Location"},
+    {.primary = TALLY_FIELD_REF(InventoryRecord, item), .tie = TALLY_FIELD_REF(InventoryRecord, location), .name = "Item"},
+    {.primary = TALLY_FIELD_REF(InventoryRecord, purchaseYear), .tie = TALLY_FIELD_REF(InventoryRecord, item), .name = "Year"},
+    {.primary = TALLY_FIELD_REF(InventoryRecord, cost), .tie = TALLY_FIELD_REF(InventoryRecord, item), .name = "Cost"},
+    {.primary = TALLY_FIELD_REF(InventoryRecord, comments), .tie = TALLY_FIELD_REF(InventoryRecord, item), .name = "Comments"},
 }};
 
 // What the exchange sort compares for key 1 to 5; any other number sorts as key 1.
