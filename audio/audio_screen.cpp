@@ -121,7 +121,6 @@ const CollectionScreen& Screen() {
                  .previousClearsEmptied = false,
                  .addNeedsRecord = false,
                  .addKeepsForm = false},
-      .shownDefault = {},
       .deleteCurrent = DeleteCurrentAlbum,
       .sortKey = &ShellState::audioSortKey,
       .sortKeyCount = kAudioSortKeys,
@@ -135,7 +134,6 @@ const CollectionScreen& Screen() {
       .status = kStatus,
       .statusAfterDelete = kStatus,
       .statusAfterPrinting = kStatus,
-      .continueLeaves = false,
       .commands = kCommands,
       .buttons = kButtons,
   };

@@ -63,9 +63,7 @@ void ShowForm(int field) {
 // A record paged to: as ShowForm, with the default of a choice the record
 // never had.
 void ShowRecord(int field) {
-  const ShownDefault& d = Screen().shownDefault;
-  if (d.field.width != 0 && FieldNumber(Table().form.data(), d.field) == 0)
-    std::memcpy(Table().form.data() + d.field.offset, &d.value, sizeof d.value);
+  ApplyShownDefault(Table(), Screen().paging);
   ShowForm(field);
 }
 
@@ -176,10 +174,25 @@ struct ScreenFiles {
   }
 };
 
-// True when the screen is left.
+// The save on leaving, Cancel in the error handler included: that stays on
+// the screen with the table as it is in memory, like Continue.
+SaveResult SaveOnLeaving() {
+  try {
+    return SaveWithDialogs(ScreenFiles{});
+  } catch (const ResumeRequest& r) {
+    if (r.area != Screen().area) throw;
+    return SaveResult::NotSaved;
+  }
+}
+
+// True when the screen is left. A save that fails (or is cancelled) keeps the
+// screen with its table; the second time, the user may leave without it.
 bool Leave() {
-  const SaveResult result = SaveWithDialogs(ScreenFiles{});
-  if (result == SaveResult::Saved || (result == SaveResult::NotSaved && Screen().continueLeaves)) {
+  bool leave = SaveOnLeaving() == SaveResult::Saved;
+  if (!leave && ++OpenCollection().failedLeaves >= 2)
+    leave = StandardDialogFocused(2, " Changes could not be saved. Leave without saving? ", "Yes", "Y", "No",
+                                  "N") == 1;
+  if (leave) {
     CloseScreen();
     return true;
   }
@@ -289,7 +302,7 @@ void ShowCollectionSlot(int slot) {
 void StoreCollectionForm() {
   if (!Screen().keeps(Table().form.data())) return;
   SetFormStatusWord(1);
-  StoreForm(Table());
+  StoreShownForm(Table(), Screen().paging);
 }
 
 void RunCollectionScreen(const CollectionScreen& screen) {

@@ -67,13 +67,6 @@ struct CollectionStore {
   void (*release)();
 };
 
-// A choice field a form shows with a value when the record holds 0
-// (ZevavOdor's format as VHS).
-struct ShownDefault {
-  FieldRef field;  // width 0: none
-  std::int16_t value = 0;
-};
-
 struct CollectionScreen {
   int area;  // ActiveArea while the screen is open
   int menuBar;
@@ -89,7 +82,6 @@ struct CollectionScreen {
   int recordSize, capacity;
   bool (*keeps)(const void* record);  // a menu command stores the form when it holds such a record
   PagingRules paging;
-  ShownDefault shownDefault;
   void (*deleteCurrent)();  // Delete, instead of DeleteCurrentRecord
 
   int ShellState::*sortKey;  // where the collection's key lives
@@ -106,9 +98,6 @@ struct CollectionScreen {
   const char* status;  // of the screen, and after search, browse list and sort
   const char* statusAfterDelete;
   const char* statusAfterPrinting;
-  // A failed save, Continue: true leaves without the save; false stays on
-  // the screen with the table, so that leaving again tries again.
-  bool continueLeaves;
 
   std::span<const ScreenCommand> commands;
   std::span<const FormButton> buttons;
@@ -129,6 +118,7 @@ struct OpenCollectionState {
   const CollectionScreen* screen = nullptr;
   int formWindow = 0;
   int focusedObject = 1;  // the object the cursor was in before the last field change
+  int failedLeaves = 0;   // leave commands whose save did not complete
 };
 OpenCollectionState& OpenCollection();
 

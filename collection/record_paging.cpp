@@ -25,7 +25,27 @@ EditResult StartNewRecord(RecordTable& t, const PagingRules& rules) {
   return {EditOutcome::Moved, CarriedFilled(t, c) ? c.object + 1 : c.object};
 }
 
+// The form is the slot but for the default shown in place of its 0.
+bool OnlyDefaultShown(const RecordTable& t, const ShownDefault& d) {
+  if (d.field.width == 0 || t.current < 1 || t.current > t.count) return false;
+  const unsigned char* slot = SlotBytes(t, t.current);
+  if (FieldNumber(slot, d.field) != 0 || FieldNumber(t.form.data(), d.field) != d.value) return false;
+  const auto at = static_cast<std::size_t>(d.field.offset), end = at + static_cast<std::size_t>(d.field.width);
+  return std::memcmp(slot, t.form.data(), at) == 0 &&
+         std::memcmp(slot + end, t.form.data() + end, t.form.size() - end) == 0;
+}
+
 }  // namespace
+
+void StoreShownForm(RecordTable& t, const PagingRules& rules) {
+  if (!OnlyDefaultShown(t, rules.shownDefault)) StoreForm(t);
+}
+
+void ApplyShownDefault(RecordTable& t, const PagingRules& rules) {
+  const ShownDefault& d = rules.shownDefault;
+  if (d.field.width == 0 || FieldNumber(t.form.data(), d.field) != 0) return;
+  std::memcpy(t.form.data() + d.field.offset, &d.value, sizeof d.value);
+}
 
 EditResult NextRecord(RecordTable& t, const PagingRules& rules) {
   if (!HoldsRecord(t, rules)) {
@@ -33,7 +53,7 @@ EditResult NextRecord(RecordTable& t, const PagingRules& rules) {
     if (c.field.width != 0) return {EditOutcome::Stayed, CarriedFilled(t, c) ? c.object + 1 : c.object};
     return {EditOutcome::Stayed, rules.cursorWhenEmpty};
   }
-  StoreForm(t);
+  StoreShownForm(t, rules);
   if (t.current >= t.capacity) return {EditOutcome::Full, 0};
   LoadSlotIntoForm(t, t.current + 1);
   // A stored record is shown as it is: paging never edits it.
@@ -44,7 +64,7 @@ EditResult NextRecord(RecordTable& t, const PagingRules& rules) {
 EditResult PreviousRecord(RecordTable& t, const PagingRules& rules) {
   if (t.current <= 1) return {EditOutcome::Stayed, 0};
   if (HoldsRecord(t, rules)) {
-    StoreForm(t);
+    StoreShownForm(t, rules);
   } else if (rules.previousClearsEmptied) {
     std::memcpy(SlotBytes(t, t.current), SlotBytes(t, 0), static_cast<std::size_t>(t.recordSize));
     if (t.current == t.count) --t.count;
@@ -56,7 +76,7 @@ EditResult PreviousRecord(RecordTable& t, const PagingRules& rules) {
 EditResult AddRecord(RecordTable& t, const PagingRules& rules) {
   if (rules.addNeedsRecord && !HoldsRecord(t, rules)) return {EditOutcome::Stayed, 1};
   if (t.count >= t.capacity) return {EditOutcome::Full, 0};
-  if (rules.addKeepsForm) BeginNewRecord(t);
+  if (rules.addKeepsForm && !OnlyDefaultShown(t, rules.shownDefault)) BeginNewRecord(t);
   else LoadSlotIntoForm(t, t.count + 1);
   return StartNewRecord(t, rules);
 }

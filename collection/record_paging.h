@@ -18,6 +18,14 @@ struct CarriedField {
   int object = 0;
 };
 
+// A choice field a form shows with a value when the record holds 0
+// (ZevavOdor's format as VHS). The value goes into the record only with a
+// change of the user's: a record paged past as it was stays as it was.
+struct ShownDefault {
+  FieldRef field;  // width 0: none
+  std::int16_t value = 0;
+};
+
 struct PagingRules {
   // The form holds a record that may be left for the next one: ZevavOdor's
   // and AudioFile's title, Home Inventory's item.
@@ -34,6 +42,7 @@ struct PagingRules {
   // Add first copies the form into its slot as it is, even without a record.
   bool addKeepsForm = false;
   CarriedField carried{};
+  ShownDefault shownDefault{};
 };
 
 enum class EditOutcome { Moved, Stayed, Full };
@@ -42,6 +51,12 @@ struct EditResult {
   EditOutcome outcome;
   int field;  // the object the cursor goes to; 0: it stays where it is
 };
+
+// The form into slot current (StoreForm), unless all it differs in from the
+// slot is the shown default.
+void StoreShownForm(RecordTable& table, const PagingRules& rules);
+// The shown default into the form, when its record holds 0 there.
+void ApplyShownDefault(RecordTable& table, const PagingRules& rules);
 
 // Full: the form was stored on the last slot the table has.
 EditResult NextRecord(RecordTable& table, const PagingRules& rules);

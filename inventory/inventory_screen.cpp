@@ -61,7 +61,6 @@ const CollectionScreen& Screen() {
                  .addNeedsRecord = true,
                  .addKeepsForm = true,
                  .carried = {.field = TALLY_FIELD_REF(InventoryRecord, location), .object = 1}},
-      .shownDefault = {},
       .deleteCurrent = nullptr,
       .sortKey = &ShellState::inventorySortKey,
       .sortKeyCount = kInventoryKeyCount,
@@ -75,7 +74,6 @@ const CollectionScreen& Screen() {
       .status = kStatus,
       .statusAfterDelete = kStatus,
       .statusAfterPrinting = kStatus,
-      .continueLeaves = true,
       .commands = kCommands,
       .buttons = {},
   };

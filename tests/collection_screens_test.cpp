@@ -14,6 +14,8 @@
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_screen.h"
 #include "platform/dos_files.h"
+#include "platform/failure.h"
+#include "platform/fault_injection.h"
 #include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
@@ -151,6 +153,82 @@ TEST_F(CollectionScreens, EveryCollectionPagesAddsDeletesAndLeavesTheSameWay) {
     EXPECT_EQ(KeyText(c, Bytes(file) + size), "Item 002");
     EXPECT_FALSE(FileExists(c.tempFile));
     EXPECT_EQ(OpenCollection().formWindow, 0);
+  }
+}
+
+// A save that fails on leaving keeps the visit: the screen stays with the
+// table as it is in memory, and leaving again tries again. From the second
+// failure on the user may leave without saving; the question has No focused.
+TEST_F(CollectionScreens, AFailedSaveKeepsTheVisitAndTheSecondFailureAsks) {
+  const char* kQuestion = " Changes could not be saved. Leave without saving? ";
+  for (const Collection& c : kCollections) {
+    SCOPED_TRACE(c.name);
+    const std::string old = Records(c, 2);
+    const auto edit = [&] {
+      HeadlessPushKey(key::End);
+      HeadlessPushText("!");
+    };
+    // Continue in the error handler, then a save that works.
+    Start(c, 2);
+    edit();
+    Leave();
+    HeadlessPushKey('c');
+    Leave();
+    InjectFault("write", c.tempFile, code::DeviceIoError);
+    ASSERT_TRUE(Run(c));
+    EXPECT_NE(File(c).substr(0, static_cast<std::size_t>(c.recordSize)).find('!'), std::string::npos);
+    EXPECT_EQ(testing::LastFrameText().find(kQuestion), std::string::npos);
+
+    // Two failures: the question, and Enter answers No.
+    Start(c, 2);
+    edit();
+    for (int i = 0; i < 2; ++i) {
+      Leave();
+      HeadlessPushKey('c');
+    }
+    HeadlessPushKey(key::Enter);
+    InjectFault("write", c.tempFile, code::DeviceIoError, 2);
+    ASSERT_FALSE(Run(c));
+    EXPECT_EQ(File(c), old);
+    EXPECT_NE(OpenCollection().formWindow, 0);
+    EXPECT_EQ(testing::TextAt(25, 2, 8), "F1=Help ");
+    ClearFaults();
+
+    // Cancel in the handler counts as a failure too; Yes leaves the old file.
+    Start(c, 2);
+    edit();
+    Leave();
+    HeadlessPushKey('c');  // Cancel of the disk-error dialog
+    Leave();
+    HeadlessPushKey('c');
+    HeadlessPushKey('y');
+    InjectFault("rename", c.tempFile, code::DiskNotReady, 2);
+    ASSERT_TRUE(Run(c));
+    EXPECT_NE(testing::LastFrameText().find(kQuestion), std::string::npos);
+    EXPECT_EQ(File(c), old);
+    EXPECT_FALSE(FileExists(c.tempFile));
+    EXPECT_EQ(OpenCollection().formWindow, 0);
+    ClearFaults();
+  }
+}
+
+// Paging through records as they are stored (ZevavOdor's format never
+// chosen, AudioFile's form status word as it came) writes nothing, so a
+// folder that cannot be written can still be browsed and left.
+TEST_F(CollectionScreens, AVisitThatChangedNothingWritesNothing) {
+  for (const Collection& c : kCollections) {
+    SCOPED_TRACE(c.name);
+    Start(c, 3);
+    for (const int k : {key::PgDn, key::PgDn, key::PgUp}) HeadlessPushKey(static_cast<std::uint16_t>(k));
+    HeadlessPushKey(AltLetterKey('V'));  // the browse list, a menu command that stores the form
+    HeadlessPushKey('b');
+    HeadlessPushKey(key::Esc);
+    Leave();
+    InjectFault("open", c.tempFile, code::PermissionDenied);
+    ASSERT_TRUE(Run(c));
+    EXPECT_EQ(File(c), Records(c, 3));
+    EXPECT_EQ(testing::LastFrameText().find("Error"), std::string::npos);
+    ClearFaults();
   }
 }
 

@@ -332,17 +332,13 @@ TEST_F(VideoScreenTest, AFailedSaveKeepsTheOldFileAndTheTable) {
     EXPECT_NE(LastFrameText().find(c.message), std::string::npos) << c.code;
     EXPECT_EQ(File(), old) << c.operation << " " << c.code;
     EXPECT_FALSE(FileExists("TEMP.VID")) << c.operation;
-    if (c.code == code::DeviceIoError) {
-      // Continue leaves without saving: the old file stays.
-      ASSERT_TRUE(play(c, {'c'}, false));
-      EXPECT_EQ(File(), old);
-      continue;
-    }
-    // Cancel returns to the screen with the table as it was: leaving again saves it.
+    // Cancel, and Continue of the generic dialog, return to the screen with
+    // the table as it was: leaving again saves it.
     ASSERT_TRUE(play(c, {'c'}, true)) << c.code;
     EXPECT_EQ(File().size(), 9 * kSize) << c.code;
     EXPECT_EQ(Title(Parse(File())[0]), "Film 002") << c.code;
     EXPECT_FALSE(FileExists("TEMP.VID")) << c.operation;
+    if (c.code == code::DeviceIoError) continue;  // the generic dialog has no Retry
     // Retry repeats the save.
     ASSERT_TRUE(play(c, {'r'}, false)) << c.code;
     EXPECT_EQ(File().size(), 9 * kSize) << c.code;

@@ -50,8 +50,8 @@ const CollectionScreen& Screen() {
                  .cursorWhenEmpty = 0,
                  .previousClearsEmptied = false,
                  .addNeedsRecord = false,
-                 .addKeepsForm = true},
-      .shownDefault = {.field = TALLY_FIELD_REF(VideoRecord, format), .value = 2},  // VHS
+                 .addKeepsForm = true,
+                 .shownDefault = {.field = TALLY_FIELD_REF(VideoRecord, format), .value = 2}},  // VHS
       .deleteCurrent = nullptr,
       .sortKey = &ShellState::videoSortKey,
       .sortKeyCount = kVideoSortKeyCount,
@@ -65,7 +65,6 @@ const CollectionScreen& Screen() {
       .status = "F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel",
       .statusAfterDelete = "F1=Help  F2=Keys  PgUp/PgDn=Next  Esc=Cancel",
       .statusAfterPrinting = "F1=Help  F2=Keys  PgUp/PgDn=Next",
-      .continueLeaves = true,
       .commands = kCommands,
       .buttons = {},
   };

@@ -19,4 +19,11 @@ inline int StandardDialog(const std::string& message, const std::string& button1
                    button3, hot3);
 }
 
+// A question with the cursor on button `focus`, the answer Enter gives.
+inline int StandardDialogFocused(int focus, const std::string& message, const std::string& button1,
+                                 const std::string& hot1, const std::string& button2,
+                                 const std::string& hot2) {
+  return DialogBoxFocused(focus, 0, 0, kDialogAttr, kDialogButtonAttr, message, button1, hot1, button2, hot2);
+}
+
 }  // namespace tally

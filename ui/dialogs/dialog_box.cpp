@@ -70,8 +70,9 @@ FormObject ButtonObject(const Button& b, int window, int col, int attr, int focu
   return o;
 }
 
-// The box of both forms of DialogBox; help is nullptr when F1 shows nothing.
-int RunBox(const DialogHelp* help, int row, int col, int windowAttr, int buttonAttr,
+// The box of every form of DialogBox; help is nullptr when F1 shows nothing,
+// focus the button the cursor starts on.
+int RunBox(const DialogHelp* help, int focus, int row, int col, int windowAttr, int buttonAttr,
            const std::string& message, const std::string& button1, const std::string& hot1,
            const std::string& button2, const std::string& hot2, const std::string& button3,
            const std::string& hot3) {
@@ -88,7 +89,7 @@ int RunBox(const DialogHelp* help, int row, int col, int windowAttr, int buttonA
   if (width < messageWidth) width = static_cast<int>(std::min<long long>(messageWidth, kScreenCols));
   width = std::min(width, kScreenCols);  // a longer message is cut at the frame
 
-  std::int16_t result = 1;  // the buttons' word; button 1 is the default
+  std::int16_t result = 1;  // the buttons' word, positive until one is pressed
   // The box goes away and the caller's window and help screen come back
   // however the loop ends.
   struct Open {
@@ -129,7 +130,7 @@ int RunBox(const DialogHelp* help, int row, int col, int windowAttr, int buttonA
                                        windowAttr, buttonAttr));
     used += static_cast<int>(buttons[static_cast<std::size_t>(i)].caption.size());
   }
-  GoToField(1);
+  GoToField(focus >= 1 && focus <= n ? focus : 1);
   DrawForm();
   ShowWindow(handle, row, col, kDialogRows, width);
   SetWindowModal(handle, true);
@@ -147,7 +148,7 @@ int RunBox(const DialogHelp* help, int row, int col, int windowAttr, int buttonA
 int DialogBox(int row, int col, int windowAttr, int buttonAttr, const std::string& message,
               const std::string& button1, const std::string& hot1, const std::string& button2,
               const std::string& hot2, const std::string& button3, const std::string& hot3) {
-  return RunBox(nullptr, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
+  return RunBox(nullptr, 1, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
                 button3, hot3);
 }
 
@@ -155,8 +156,16 @@ int DialogBox(const DialogHelp& help, int row, int col, int windowAttr, int butt
               const std::string& message, const std::string& button1, const std::string& hot1,
               const std::string& button2, const std::string& hot2, const std::string& button3,
               const std::string& hot3) {
-  return RunBox(&help, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
+  return RunBox(&help, 1, row, col, windowAttr, buttonAttr, message, button1, hot1, button2, hot2,
                 button3, hot3);
+}
+
+int DialogBoxFocused(int focus, int row, int col, int windowAttr, int buttonAttr,
+                     const std::string& message, const std::string& button1,
+                     const std::string& hot1, const std::string& button2, const std::string& hot2,
+                     const std::string& button3, const std::string& hot3) {
+  return RunBox(nullptr, focus, row, col, windowAttr, buttonAttr, message, button1, hot1, button2,
+                hot2, button3, hot3);
 }
 
 }  // namespace tally

@@ -24,5 +24,11 @@ int DialogBox(const DialogHelp& help, int row, int col, int windowAttr, int butt
               const std::string& hot1 = "", const std::string& button2 = "",
               const std::string& hot2 = "", const std::string& button3 = "",
               const std::string& hot3 = "");
+// The same with the cursor on button `focus` (Enter chooses it) instead of
+// button 1, for a question whose safe answer is not the first.
+int DialogBoxFocused(int focus, int row, int col, int windowAttr, int buttonAttr,
+                     const std::string& message, const std::string& button1,
+                     const std::string& hot1, const std::string& button2, const std::string& hot2,
+                     const std::string& button3 = "", const std::string& hot3 = "");
 
 }  // namespace tally

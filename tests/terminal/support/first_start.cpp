@@ -12,7 +12,12 @@ std::string StageProgram(const std::filesystem::path& dir) {
 
 bool StartAtMainMenu(PtyTerminal& t, const std::string& exe, const std::filesystem::path& dir,
                      int waitMs) {
-  if (!StartInPty(t, {exe}, dir)) return false;
+  return StartAtMainMenu(t, std::vector<std::string>{exe}, dir, waitMs, {});
+}
+
+bool StartAtMainMenu(PtyTerminal& t, const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                     int waitMs, const std::vector<std::string>& env) {
+  if (!StartInPty(t, argv, dir, 25, 80, env)) return false;
   if (!WaitForText(t, "Select Monitor Type", waitMs) || !WaitForQuiet(t)) return false;
   TypeChar(t, 'c');
   if (!WaitForText(t, "Press any key to continue", waitMs) || !WaitForQuiet(t)) return false;

@@ -4,6 +4,7 @@
 // the two first-start screens answered up to the main menu.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/terminal/support/pty_harness.h"
 
@@ -18,5 +19,9 @@ std::string StageProgram(const std::filesystem::path& dir);
 // first step that did not come within waitMs.
 bool StartAtMainMenu(PtyTerminal& t, const std::string& exe, const std::filesystem::path& dir,
                      int waitMs);
+// The same for a command line that starts the program (argv[0] its path, or
+// a program that runs it) with `env` added to its environment.
+bool StartAtMainMenu(PtyTerminal& t, const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                     int waitMs, const std::vector<std::string>& env);
 
 }  // namespace tally::testing
