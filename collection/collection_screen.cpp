@@ -5,6 +5,7 @@
 
 #include "collection/collection_status.h"
 #include "fields/field_text.h"
+#include "platform/collection_lock.h"
 #include "platform/save_in_progress.h"
 #include "resources/resource_ids.h"
 #include "shell/services/error_handler.h"
@@ -306,6 +307,12 @@ void StoreCollectionForm() {
 }
 
 void RunCollectionScreen(const CollectionScreen& screen) {
+  // One program at a time holds a folder's collection.
+  CollectionLock lock;
+  if (!lock.take(screen.file->dataFile)) {
+    StandardDialog(std::string(" ") + screen.name + " is open in another Tallyhold. ");
+    return;
+  }
   Shell().activeArea = screen.area;
   const UnsavedCollectionOpen open;  // a second hang-up waits for this screen's save
   OpenCollectionState& state = OpenCollection();

@@ -68,7 +68,8 @@ struct CollectionStore {
 };
 
 struct CollectionScreen {
-  int area;  // ActiveArea while the screen is open
+  const char* name;  // as the user knows it: "ZevavOdor"
+  int area;          // ActiveArea while the screen is open
   int menuBar;
   int formScreen, form;
   int formRows, formCols;
@@ -109,8 +110,10 @@ bool RecordRule(const void* record) {
   return Rule(*static_cast<const Record*>(record));
 }
 
-// Enters the collection: loads its files, sorts by its first key when none
-// was chosen yet, shows record 1, and runs until the user leaves.
+// Enters the collection: takes its lock (another program holding it is
+// told and the screen does not open), loads its files, sorts by its first
+// key when none was chosen yet, shows record 1, and runs until the user
+// leaves; the lock goes with the screen.
 void RunCollectionScreen(const CollectionScreen& screen);
 
 // The open screen, for a collection's own commands.

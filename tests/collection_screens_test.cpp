@@ -13,6 +13,7 @@
 #include "collection/collection_screen.h"
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_screen.h"
+#include "platform/collection_lock.h"
 #include "platform/dos_files.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
@@ -30,6 +31,7 @@ namespace {
 
 struct Collection {
   const char* name;
+  int area;
   void (*run)();
   RecordTable& (*table)();
   const char* dataFile;
@@ -45,11 +47,11 @@ RecordTable& InventoryTable() { return InventoryScreen().table; }
 RecordTable& AlbumTable() { return AudioLists().albums; }
 
 const Collection kCollections[] = {
-    {"ZevavOdor", RunVideoScreen, VideoTable, "VIDEOFLE.TLD", "TEMP.VID", sizeof(VideoRecord), 200,
+    {"ZevavOdor", area::ZevavOdor, RunVideoScreen, VideoTable, "VIDEOFLE.TLD", "TEMP.VID", sizeof(VideoRecord), 200,
      TALLY_FIELD_REF(VideoRecord, title), "ZevavOdor database is full."},
-    {"Home Inventory", RunInventoryScreen, InventoryTable, "INVENTRY.TLD", "TEMP.INV", sizeof(InventoryRecord),
+    {"Home Inventory", area::HomeInventory, RunInventoryScreen, InventoryTable, "INVENTRY.TLD", "TEMP.INV", sizeof(InventoryRecord),
      1000, TALLY_FIELD_REF(InventoryRecord, item), "Home Inventory database is full."},
-    {"AudioFile", RunAudioScreen, AlbumTable, kAlbumFileName, kAlbumTempName, sizeof(AudioRecord), 200,
+    {"AudioFile", area::AudioFile, RunAudioScreen, AlbumTable, kAlbumFileName, kAlbumTempName, sizeof(AudioRecord), 200,
      TALLY_FIELD_REF(AudioRecord, title), "AudioFile database is full."},
 };
 
@@ -209,6 +211,30 @@ TEST_F(CollectionScreens, AFailedSaveKeepsTheVisitAndTheSecondFailureAsks) {
     EXPECT_FALSE(FileExists(c.tempFile));
     EXPECT_EQ(OpenCollection().formWindow, 0);
     ClearFaults();
+  }
+}
+
+// Another program holding the collection: the user is told, and nothing
+// opens or changes.
+TEST_F(CollectionScreens, ACollectionHeldElsewhereIsNotOpened) {
+  for (const Collection& c : kCollections) {
+    SCOPED_TRACE(c.name);
+    Start(c, 2);
+    CollectionLock other;
+    ASSERT_TRUE(other.take(c.dataFile));
+    Shell().activeArea = area::MainMenu;
+    HeadlessPushKey(key::Enter);  // OK
+    ASSERT_TRUE(Run(c));
+    EXPECT_NE(testing::LastFrameText().find(std::string(" ") + c.name + " is open in another Tallyhold. "),
+              std::string::npos);
+    EXPECT_EQ(Shell().activeArea, area::MainMenu);
+    EXPECT_EQ(OpenCollection().formWindow, 0);
+    EXPECT_EQ(File(c), Records(c, 2));
+    // Once it is free the collection opens.
+    other.release();
+    Leave();
+    ASSERT_TRUE(Run(c));
+    EXPECT_EQ(Shell().activeArea, c.area);
   }
 }
 

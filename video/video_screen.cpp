@@ -31,6 +31,7 @@ constexpr ScreenCommand kCommands[] = {
 
 const CollectionScreen& Screen() {
   static const CollectionScreen screen{
+      .name = "ZevavOdor",
       .area = area::ZevavOdor,
       .menuBar = kVideoMenuBar,
       .formScreen = kVideoFormScreen,
