@@ -336,6 +336,17 @@ TEST_F(HelpViewing, WindowsTooSmallForTheStatusLineStillView) {
   }
 }
 
+TEST_F(HelpViewing, APageOpenedOverAKeepOnTopWindowIsViewedAboveIt) {
+  const int list = NextFreeWindow();
+  CreateWindow(list, 24, 80, 0x70, 1, 0, 0, wflag::KeepOnTop);
+  ShowWindow(list, 1, 1, 24, 80);
+  const int page = Open();
+  EXPECT_EQ(TopWindow(), page);
+  HeadlessPushKey(key::PgDn);
+  EXPECT_THROW(RunHelpViewer(), HeadlessScriptEnded);
+  EXPECT_EQ(FirstShownRow(), "r9  ");
+}
+
 TEST_F(HelpViewing, TopWindowThatIsNoHelpPageIsLeftAlone) {
   HeadlessPushKey(key::Esc);
   RunHelpViewer();

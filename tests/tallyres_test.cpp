@@ -356,8 +356,14 @@ TEST(ResourceSources, TheHeaderNumbersWhatTheSourcesName) {
         "    item 1 \"Add\" hot A help x name add\n"
         "  end\n"
         "end\n");
+  // Only the page with a name is in the header, under the number its topic gives it.
+  s.put("help/pages.screen",
+        "page zeta.page\nname zeta-list\nvisible 4 10\nimage\n|zeta    |\n|        |\nend\n"
+        "page alpha.page\nvisible 4 10\nimage\n|alpha   |\n|        |\nend\n");
   const std::string header = res::ResourceIdsHeader(s.build().names);
+  EXPECT_EQ(header.find("Alpha"), std::string::npos) << header;
   for (const char* line : {"inline constexpr int kSearchForm = 4;\n", "inline constexpr int kNoHelpScreen = 0;\n",
+                           "inline constexpr int kZetaListHelpPage = 22;\n",
                            "inline constexpr int kSearchScreen = 7;\n", "inline constexpr int kVideoMenuBar = 2;\n",
                            "inline constexpr int kMainMenu = 1;\n", "inline constexpr int kStandardMenuColours = 1;\n",
                            "namespace video_command {\ninline constexpr int Search = 101;\n"

@@ -454,6 +454,12 @@ TEST_F(WindowManagerTest, KeepOnTopWindowsStayAboveLaterOnes) {
   CreateWindow(3, 5, 20, 0x1F, 1, 0, 0, wflag::KeepOnTop);
   ShowWindow(3, 0, 0, 5, 20);
   EXPECT_EQ(ShownWindows(), (std::vector<int>{2, 1, 3}));
+  // A modal window (a help page, a dialog) rises above them all, and stays
+  // there when it is shown again.
+  SetWindowModal(2, true);
+  EXPECT_EQ(ShownWindows(), (std::vector<int>{1, 3, 2}));
+  ShowWindow(2, 3, 3, 5, 20);
+  EXPECT_EQ(ShownWindows(), (std::vector<int>{1, 3, 2}));
 }
 
 TEST_F(WindowManagerTest, ViewOffsetShowsPartOfALargerImage) {

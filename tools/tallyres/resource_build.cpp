@@ -101,8 +101,12 @@ BuildResult CompileSources(const std::string& sourceDir) {
   // Pages in topic order from 21 on: a stable numbering, whatever the files.
   int next = kFirstHelpPage;
   for (const auto& [topic, where] : pageWhere) result.topics[topic] = next++;
-  for (const ScreenSource& s : screens)
-    if (s.number < 0) result.hlp.screens[result.topics.at(s.screen.topic)] = s.screen;
+  for (const ScreenSource& s : screens) {
+    if (s.number >= 0) continue;
+    const int number = result.topics.at(s.screen.topic);
+    result.hlp.screens[number] = s.screen;
+    if (!s.name.empty()) AddName(result.names.helpPages, s.where, s.name, number);
+  }
   if (!result.hlp.screens.count(0)) Fail(sourceDir, "screen 0 (\"no help for this item\") is missing");
 
   SourceContext context;

@@ -80,6 +80,7 @@ std::string ResourceIdsHeader(const ResourceNames& names) {
          "namespace tally {\n";
   WriteConstants(out, "Forms of TALLY.API.", names.forms, "Form");
   WriteConstants(out, "Numbered screens of TALLY.HLP.", names.screens, "Screen");
+  WriteConstants(out, "Help pages of TALLY.HLP the program shows by itself.", names.helpPages, "HelpPage");
   WriteConstants(out, "Menu bars of TALLY.API.", names.menuBars, "MenuBar");
   WriteConstants(out, "Pop-up menus of TALLY.API.", names.popUps, "Menu");
   WriteConstants(out, "Menu colour sets of TALLY.API.", names.colourSets, "MenuColours");

@@ -24,6 +24,9 @@ struct NamedItems {
 
 struct ResourceNames {
   std::vector<NamedNumber> forms, screens, menuBars, popUps, colourSets;
+  // Help pages the program shows by itself rather than through an object's
+  // or a menu item's help (a list's F1); only these have a name.
+  std::vector<NamedNumber> helpPages;
   std::vector<NamedItems> barCommands, popUpItems;
 };
 
@@ -35,8 +38,9 @@ void AddName(std::vector<NamedNumber>& kind, const std::string& where, const std
 
 // "sort-key" as SortKey.
 std::string CamelName(const std::string& name);
-// The header: kSearchForm, kKeysScreen, kVideoMenuBar, kMainMenu,
-// kStandardMenuColours, and namespaces video_command and main_menu_item.
+// The header: kSearchForm, kKeysScreen, kVideoBrowseHelpPage, kVideoMenuBar,
+// kMainMenu, kStandardMenuColours, and namespaces video_command and
+// main_menu_item.
 std::string ResourceIdsHeader(const ResourceNames& names);
 
 }  // namespace tally::res

@@ -14,7 +14,7 @@ namespace tally::res {
 struct ScreenSource {
   int number = -1;    // -1 for a named help page, numbered later
   std::string where;  // file:line of its first statement
-  std::string name;   // a numbered screen's name
+  std::string name;   // a numbered screen's name; a page's when the program shows it by number
   HelpScreen screen;
 };
 

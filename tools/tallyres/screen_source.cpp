@@ -157,7 +157,6 @@ std::vector<ScreenSource> ParseScreens(const std::vector<SourceLine>& lines) {
       } else if (key == "flags" && w.size() == 2) {
         s.flags = static_cast<int>(ParseNumberIn(line, w[1], 0, 0xFFFF));
       } else if (key == "name" && w.size() == 2) {
-        if (source.number < 0) Fail(line.where(), "a help page is known by its topic; only numbered screens take a name");
         source.name = CheckedName(line, w[1]);
       } else if (key == "help-page" && w.size() == 1) {
         s.helpPage = true;

@@ -79,13 +79,13 @@ int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
   ScreenLibrary().lastWindow = handle;
   if (hidden) return 1;
 
+  // Marked before it is shown, so that it goes above keep-on-top windows.
+  if (control.mode == 2 && head.helpPage) w.flags |= wflag::HelpPage;
   ShowWindow(handle, head.row, head.col, shownRows, shownCols);
   if (control.mode == 0) {
     BlitWindowToBase(handle);
     CloseWindow(handle);
     ScreenLibrary().lastWindow = 0;
-  } else if (control.mode == 2 && head.helpPage) {
-    WindowAt(handle).flags |= wflag::HelpPage;
   }
   if (previous != 0 && FindWindow(previous) != nullptr) SelectWindow(previous);
   return 1;

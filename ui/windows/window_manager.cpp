@@ -30,10 +30,13 @@ void RemoveFromStack(int handle) {
   s.erase(std::remove(s.begin(), s.end(), handle), s.end());
 }
 
-// Keep-on-top windows stay above the others; a window joins the top of its band.
+// Keep-on-top windows stay above the others; a window joins the top of its
+// band. A help page and a modal window take all input, so they join the
+// upper band too: one opened from a keep-on-top list must be seen.
 void PushOnStack(int handle) {
   auto& s = WindowKit().shown;
-  if ((WindowKit().windows[handle].flags & wflag::KeepOnTop) != 0) {
+  const Window& w = WindowKit().windows[handle];
+  if ((w.flags & (wflag::KeepOnTop | wflag::HelpPage)) != 0 || w.modal) {
     s.push_back(handle);
     return;
   }
@@ -212,7 +215,14 @@ void SetWindowTitle(int handle, int position, std::string_view title) {
   w.titlePosition = position >= 1 && position <= 6 ? position : 0;
 }
 
-void SetWindowModal(int handle, bool modal) { WindowAt(handle).modal = modal; }
+void SetWindowModal(int handle, bool modal) {
+  Window& w = WindowAt(handle);
+  w.modal = modal;
+  if (modal && w.shown) {
+    RemoveFromStack(handle);
+    PushOnStack(handle);
+  }
+}
 
 void PrintAtWindow(int handle, int row, int col, int attr, std::string_view text) {
   Window& w = WindowAt(handle);
