@@ -5,6 +5,7 @@
 #include "audio/song_rows.h"
 #include "collection/browse_list.h"
 #include "collection/notice.h"
+#include "resources/resource_ids.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
@@ -49,13 +50,19 @@ void Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
 void BrowseAlbums() {
   const int notice = ShowPreparing();
   Finish(notice, AudioLists().albums,
-         {.headings = kAlbumHeadings, .columns = kAlbumColumns, .statusText = kBrowseStatus});
+         {.headings = kAlbumHeadings,
+          .columns = kAlbumColumns,
+          .statusText = kBrowseStatus,
+          .helpPage = kAudioBrowseAlbumsHelpPage});
 }
 
 void BrowseSongs() {
   const int notice = ShowPreparing();
   Finish(notice, SongRowsByTitle(),
-         {.headings = kSongHeadings, .columns = kSongColumns, .statusText = kBrowseStatus});
+         {.headings = kSongHeadings,
+          .columns = kSongColumns,
+          .statusText = kBrowseStatus,
+          .helpPage = kAudioBrowseSongsHelpPage});
 }
 
 }  // namespace tally

@@ -6,6 +6,7 @@
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
+#include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
 
@@ -93,6 +94,10 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   for (;;) {
     const int ev = NextEvent().code;
     if (ev == event::Esc) break;
+    if (ev == event::F1) {
+      ShowHelpScreen(layout.helpPage);
+      continue;
+    }
     const int moved = BrowseTopAfter(top, table.count, ev);
     if (moved != top) {
       top = moved;

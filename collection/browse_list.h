@@ -2,15 +2,16 @@
 // The full-screen, read-only list of a collection's records: a 24 x 80
 // window in the bar colours exchanged, headings on screen row 2, 21 slots
 // on rows 3 to 23 from the top slot, moved by the arrows (and the scroll
-// bar), PgUp/PgDn, Home and End, closed by Esc. A collection gives it its
-// columns as a constant table:
+// bar), PgUp/PgDn, Home and End, closed by Esc; F1 shows its help page. A
+// collection gives it its columns as a constant table:
 //
 //   constexpr BrowseHeading kHeads[] = {{2, "Title"}, {29, "Starring"}, ...};
 //   constexpr BrowseColumn kCols[] = {
 //       {2, TALLY_FIELD_REF(VideoRecord, title), ColumnShow::Text},
 //       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
 //       {76, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 3}};
-//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "});
+//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ",
+//                         kVideoBrowseHelpPage});
 //
 // The caller writes its status text afterwards and selects its form window.
 #include <span>
@@ -47,6 +48,7 @@ struct BrowseLayout {
   std::span<const BrowseHeading> headings;
   std::span<const BrowseColumn> columns;
   const char* statusText;  // row 25 while the list is open
+  int helpPage;            // what F1 shows
 };
 
 inline constexpr int kBrowseRows = 21;

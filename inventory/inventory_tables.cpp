@@ -45,7 +45,8 @@ const SortDialogLayout kInventorySortDialog{.screen = kInventorySortScreen,
                                             .helpObject = 7};
 const BrowseLayout kInventoryBrowse{.headings = kBrowseHeadings,
                                     .columns = kBrowseColumns,
-                                    .statusText = "\x18\x19=Next  Home=First  End=Last  Esc=Cancel"};
+                                    .statusText = "\x18\x19=Next  Home=First  End=Last  Esc=Cancel",
+                                    .helpPage = kInventoryBrowseHelpPage};
 const ReportRules kInventoryListRules = InventoryReportRules(".LST", "Home Inventory List");
 const ReportRules kInventoryReportRules = InventoryReportRules(".RPT", "Home Inventory Report");
 

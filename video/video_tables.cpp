@@ -68,7 +68,8 @@ const SortDialogLayout kVideoSortDialog{.screen = kVideoSortScreen,
                                         .helpObject = 0};
 const BrowseLayout kVideoBrowse{.headings = kBrowseHeadings,
                                 .columns = kBrowseColumns,
-                                .statusText = "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel "};
+                                .statusText = "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ",
+                                .helpPage = kVideoBrowseHelpPage};
 
 const ReportRules kVideoReportRules = VideoReportRules(".RPT", "ZevavOdor Report");
 const ReportRules kVideoListRules = VideoReportRules(".LST", "ZevavOdor List");

@@ -1,0 +1,152 @@
+// The browse lists of the three collections, opened from their menus on the
+// headless screen: their help, their columns and the record they open.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/audio_files.h"
+#include "audio/audio_lists.h"
+#include "audio/audio_record.h"
+#include "audio/audio_screen.h"
+#include "audio/song_record.h"
+#include "inventory/inventory_record.h"
+#include "inventory/inventory_screen.h"
+#include "shell/services/shell_state.h"
+#include "tests/support/armed_shell.h"
+#include "tests/support/headless_kit.h"
+#include "tests/support/record_bytes.h"
+#include "tests/support/staged_install.h"
+#include "tests/support/text_field.h"
+#include "ui/kit.h"
+#include "ui/terminal/headless_screen.h"
+#include "ui/terminal/key_codes.h"
+#include "video/video_record.h"
+#include "video/video_screen.h"
+
+namespace tally {
+namespace {
+
+using testing::FileBytes;
+using testing::Put;
+using testing::RowText;
+using testing::TextAt;
+
+struct List {
+  const char* name;
+  void (*run)();
+  char menu, item;     // the menu title's and the item's hot letters
+  const char* title;   // of its help page
+  const char* heading; // the first on row 2
+};
+
+const List kLists[] = {
+    {"ZevavOdor", RunVideoScreen, 'V', 'b', " Browse List ", "Title"},
+    {"Home Inventory", RunInventoryScreen, 'V', 'b', " Browse List ", "Qty"},
+    {"AudioFile albums", RunAudioScreen, 'V', 'a', " Album List ", "Title"},
+    {"AudioFile songs", RunAudioScreen, 'V', 's', " Song List ", "Song Title"},
+};
+
+VideoRecord Video(const char* title, int tape = 0) {
+  VideoRecord r{};
+  Put(r.title, sizeof r.title, title);
+  r.format = 2;
+  r.tapeNumber = static_cast<std::int16_t>(tape);
+  return r;
+}
+
+InventoryRecord Item(const char* item, int quantity, std::int32_t cost, const char* location) {
+  InventoryRecord r{};
+  Put(r.location, sizeof r.location, location);
+  r.quantity = static_cast<std::int16_t>(quantity);
+  Put(r.item, sizeof r.item, item);
+  r.cost = cost;
+  return r;
+}
+
+AudioRecord Album(const char* title, int number) {
+  AudioRecord r{};
+  Put(r.title, sizeof r.title, title);
+  Put(r.artist, sizeof r.artist, "Artist");
+  r.albumNumber = static_cast<std::int16_t>(number);
+  return r;
+}
+
+SongRecord Song(int album, int track, const char* title) {
+  SongRecord s{};
+  Put(s.songTitle, sizeof s.songTitle, title);
+  s.albumNumber = static_cast<std::int16_t>(album);
+  s.side = 1;
+  s.track = static_cast<std::int16_t>(track);
+  return s;
+}
+
+class BrowseLists : public testing::ArmedShell {
+ protected:
+  void SetUp() override {
+    ArmedShell::SetUp();
+    Start();
+  }
+  void TearDown() override {
+    ClearAudioLists();
+    ArmedShell::TearDown();
+  }
+  // A fresh kit, every collection sorted already and holding three records.
+  void Start() {
+    ResetKit();
+    HeadlessReset();
+    Shell().videoSortKey = Shell().audioSortKey = Shell().inventorySortKey = 1;
+    ClearAudioLists();
+    WriteVideos({Video("Alien"), Video("Brazil"), Video("Casablanca")});
+    WriteItems({Item("Chair", 1, 50, "Den"), Item("Desk", 1, 90, "Den"), Item("Lamp", 2, 20, "Den")});
+    install.dir().write(kAlbumFileName, FileBytes(std::vector{Album("Abbey Road", 1), Album("Kind of Blue", 2)}));
+    install.dir().write(kSongFileName,
+                        FileBytes(std::vector{Song(1, 1, "Something"), Song(2, 1, "Blue in Green"),
+                                              Song(1, 2, "Come Together")}));
+  }
+  void WriteVideos(const std::vector<VideoRecord>& v) { install.dir().write("VIDEOFLE.TLD", FileBytes(v)); }
+  void WriteItems(const std::vector<InventoryRecord>& v) { install.dir().write("INVENTRY.TLD", FileBytes(v)); }
+  static void Open(const List& l) {
+    HeadlessPushKey(AltLetterKey(l.menu));
+    HeadlessPushKey(static_cast<std::uint16_t>(l.item));
+  }
+  // True when the screen was left before the script ran out.
+  static bool Run(const List& l) {
+    try {
+      l.run();
+      return true;
+    } catch (const HeadlessScriptEnded&) {
+      return false;
+    }
+  }
+  testing::StagedInstall install;
+};
+
+TEST_F(BrowseLists, F1ShowsTheListsHelpAndReturnsToTheList) {
+  for (const List& l : kLists) {
+    SCOPED_TRACE(l.name);
+    Start();
+    const int width = static_cast<int>(std::string(l.heading).size());
+    Open(l);
+    HeadlessPushKey(key::F1);
+    HeadlessPushStep([&] {
+      testing::Present();
+      const std::string help = testing::LastFrameText();
+      EXPECT_NE(help.find(l.title), std::string::npos) << help;
+      EXPECT_NE(help.find("Keys in the list"), std::string::npos) << help;
+    });
+    HeadlessPushKey(key::Esc);
+    HeadlessPushStep([&] {
+      testing::Present();
+      EXPECT_EQ(testing::LastFrameText().find("Keys in the list"), std::string::npos);
+      EXPECT_EQ(TextAt(2, 2, width), l.heading);
+    });
+    HeadlessPushKey(key::Esc);  // goes to the list again: it closes
+    ASSERT_FALSE(Run(l));
+    EXPECT_NE(TextAt(2, 2, width), l.heading);
+    EXPECT_EQ(TextAt(25, 2, 8), "F1=Help ");
+  }
+}
+
+}  // namespace
+}  // namespace tally
