@@ -22,34 +22,73 @@ void Place(std::string& row, int col, const std::string& text) {
     row[static_cast<std::size_t>(at) + i] = text[i];
 }
 
+std::string PaddedLeft(std::string text, int width) {
+  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  return text;
+}
+
+// A figure's text without the column's padding; empty when it shows none.
+std::string FigureText(const void* record, const BrowseColumn& c) {
+  const std::int32_t v = FieldNumber(record, c.field);
+  if (v <= 0) return {};
+  return c.show == ColumnShow::Money ? MoneyText(v) : std::to_string(v);
+}
+
+bool IsFigure(const BrowseColumn& c) { return c.show == ColumnShow::Number || c.show == ColumnShow::Money; }
+
 std::string ColumnText(const void* record, const BrowseColumn& c) {
   switch (c.show) {
     case ColumnShow::Text: return FieldText(record, c.field);
     case ColumnShow::Choice:
       return c.list ? ChoiceText(c.list(), FieldNumber(record, c.field)) : std::string();
-    case ColumnShow::Number: {
-      const std::int32_t v = FieldNumber(record, c.field);
-      return v >= 1 ? RightAligned(v, c.width) : std::string(static_cast<std::size_t>(c.width), ' ');
-    }
-    case ColumnShow::Money: {
-      const std::int32_t v = FieldNumber(record, c.field);
-      return v > 0 ? MoneyText(v) : std::string();
-    }
+    case ColumnShow::Number:
+    case ColumnShow::Money: return PaddedLeft(FigureText(record, c), c.width);
   }
   return {};
 }
 
-void DrawRows(const RecordTable& table, const BrowseLayout& layout, int top) {
+void DrawRows(const RecordTable& table, std::span<const BrowseColumn> columns, int top) {
   for (int r = 0; r < kBrowseRows; ++r) {
     const int slot = top + r;
     const std::string text = slot <= table.count
-                                 ? BrowseRowText(SlotBytes(table, slot), layout.columns)
+                                 ? BrowseRowText(SlotBytes(table, slot), columns)
                                  : std::string(kRowWidth, ' ');
     PrintAtDefault(r + 2, 1, text);
   }
 }
 
 }  // namespace
+
+FittedBrowse FitBrowseColumns(const RecordTable& table, const BrowseLayout& layout) {
+  FittedBrowse fitted{.headings = {layout.headings.begin(), layout.headings.end()},
+                      .columns = {layout.columns.begin(), layout.columns.end()}};
+  // shifts[i]: how far column i and what it heads move right.
+  std::vector<int> shifts(layout.columns.size(), 0);
+  int shift = 0;
+  for (std::size_t i = 0; i < layout.columns.size(); ++i) {
+    const BrowseColumn& c = layout.columns[i];
+    shifts[i] = shift;
+    fitted.columns[i].col = c.col + shift;
+    if (!IsFigure(c)) continue;
+    int width = c.width;
+    for (int slot = 1; slot <= table.count; ++slot)
+      width = std::max(width, static_cast<int>(FigureText(SlotBytes(table, slot), c).size()));
+    fitted.columns[i].width = width;
+    if (i + 1 < layout.columns.size()) {
+      const int room = layout.columns[i + 1].col - 1 - c.col;  // one blank before the next
+      if (width > room) shift += width - room;
+    }
+  }
+  for (BrowseHeading& h : fitted.headings) {
+    for (std::size_t i = layout.columns.size(); i-- > 0;) {
+      if (layout.columns[i].col <= h.col) {
+        h.col += shifts[i];
+        break;
+      }
+    }
+  }
+  return fitted;
+}
 
 std::string BrowseRowText(const void* record, std::span<const BrowseColumn> columns) {
   std::string row(kRowWidth, ' ');
@@ -87,10 +126,11 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
                wflag::KeepOnTop | wflag::ClickToFront | wflag::VerticalScrollBar);
   ShowWindow(window, 1, 1, 24, 80);
   std::string heading(kRowWidth, ' ');
-  for (const BrowseHeading& h : layout.headings) Place(heading, h.col, h.text);
+  const FittedBrowse fitted = FitBrowseColumns(table, layout);
+  for (const BrowseHeading& h : fitted.headings) Place(heading, h.col, h.text);
   PrintAtDefault(1, 1, heading);
   int top = 1;
-  DrawRows(table, layout, top);
+  DrawRows(table, fitted.columns, top);
   for (;;) {
     const int ev = NextEvent().code;
     if (ev == event::Esc) break;
@@ -101,7 +141,7 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
     const int moved = BrowseTopAfter(top, table.count, ev);
     if (moved != top) {
       top = moved;
-      DrawRows(table, layout, top);
+      DrawRows(table, fitted.columns, top);
     }
   }
   CloseWindow(window);

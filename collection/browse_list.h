@@ -9,13 +9,18 @@
 //   constexpr BrowseColumn kCols[] = {
 //       {2, TALLY_FIELD_REF(VideoRecord, title), ColumnShow::Text},
 //       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
-//       {76, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 3}};
+//       {75, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 5}};
 //   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ",
 //                         kVideoBrowseHelpPage});
+//
+// A figure never loses a digit: a Number or Money column wider than its room
+// moves the columns after it to the right (fitted to the records shown), so
+// one blank stays before the next column.
 //
 // The caller writes its status text afterwards and selects its form window.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "collection/record_table.h"
 #include "fields/field.h"
@@ -27,8 +32,8 @@ struct ChoiceList;
 enum class ColumnShow {
   Text,    // the field as stored (zero bytes as blanks)
   Choice,  // the list's text at the field's position (empty for 0)
-  Number,  // right-aligned in `width` when above 0, else `width` blanks
-  Money,   // "$$####": a dollar sign before the digits in 6 columns, when above 0
+  Number,  // right-aligned in `width` when above 0, else blanks
+  Money,   // a dollar sign directly before the digits, right-aligned in `width` (at least 6), when above 0
 };
 
 struct BrowseHeading {
@@ -52,6 +57,15 @@ struct BrowseLayout {
 };
 
 inline constexpr int kBrowseRows = 21;
+
+// The layout's headings and columns (in column order) as the stored
+// records of `table` need them: each Number and Money column as wide as its
+// widest figure, what follows it moved right as far as it grew past its room.
+struct FittedBrowse {
+  std::vector<BrowseHeading> headings;
+  std::vector<BrowseColumn> columns;
+};
+FittedBrowse FitBrowseColumns(const RecordTable& table, const BrowseLayout& layout);
 
 // Screen columns 2..79 of one slot's row (78 characters).
 std::string BrowseRowText(const void* record, std::span<const BrowseColumn> columns);

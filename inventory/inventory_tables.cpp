@@ -15,7 +15,7 @@ constexpr BrowseColumn kBrowseColumns[] = {
     {.col = 2, .field = TALLY_FIELD_REF(InventoryRecord, quantity), .show = ColumnShow::Number, .width = 3},
     {.col = 6, .field = TALLY_FIELD_REF(InventoryRecord, item)},
     {.col = 37, .field = TALLY_FIELD_REF(InventoryRecord, model)},
-    {.col = 53, .field = TALLY_FIELD_REF(InventoryRecord, cost), .show = ColumnShow::Money},
+    {.col = 53, .field = TALLY_FIELD_REF(InventoryRecord, cost), .show = ColumnShow::Money, .width = 6},
     {.col = 60, .field = TALLY_FIELD_REF(InventoryRecord, location)}};
 
 constexpr ReportRules InventoryReportRules(const char* extension, const char* title) {

@@ -148,5 +148,57 @@ TEST_F(BrowseLists, F1ShowsTheListsHelpAndReturnsToTheList) {
   }
 }
 
+// Every digit the form accepts, and a blank before the next column: the
+// columns after a figure that outgrows its room move right.
+TEST_F(BrowseLists, FiguresKeepEveryDigitAndABlankBeforeTheNextColumn) {
+  const List& inventory = kLists[1];
+  WriteItems({Item("Nails", 12345, 0, "Shed"), Item("Safe", 1, 1234567, "Hall"), Item("Piano", 2, 123457, "Garage")});
+  Open(inventory);
+  ASSERT_FALSE(Run(inventory));
+  // The quantity takes 5 columns, so the rest moves 2 right; the cost takes 8
+  // of its 6, so the location moves 2 more.
+  EXPECT_EQ(TextAt(2, 2, 74), "Qty   Item Description               Model           Cost     Location    ");
+  EXPECT_EQ(TextAt(3, 2, 12), "12345 Nails ");
+  EXPECT_EQ(TextAt(3, 55, 14), "         Shed ");
+  EXPECT_EQ(TextAt(4, 2, 12), "    1 Safe  ");
+  EXPECT_EQ(TextAt(4, 55, 14), "$1234567 Hall ");
+  EXPECT_EQ(TextAt(5, 55, 14), " $123457 Garag");
+
+  // Figures that fit leave the columns where they always were.
+  Start();
+  Open(inventory);
+  ASSERT_FALSE(Run(inventory));
+  EXPECT_EQ(TextAt(2, 2, 67), "Qty Item Description               Model           Cost   Location ");
+  EXPECT_EQ(TextAt(3, 2, 8), "  1 Chai");
+  EXPECT_EQ(TextAt(3, 53, 11), "   $50 Den ");
+
+  // ZevavOdor's largest tape number, right-aligned under its heading.
+  Start();
+  WriteVideos({Video("Alien", 32767), Video("Brazil", 7)});
+  Open(kLists[0]);
+  ASSERT_FALSE(Run(kLists[0]));
+  EXPECT_EQ(TextAt(2, 68, 12), "Rated  Tape#");
+  EXPECT_EQ(TextAt(3, 75, 5), "32767");
+  EXPECT_EQ(TextAt(4, 75, 5), "    7");
+}
+
+TEST_F(BrowseLists, ACostTypedWithCentsShowsAsTheMoneyDoes) {
+  const List& inventory = kLists[1];
+  WriteItems({});
+  HeadlessPushText("Garage");
+  HeadlessPushKey(key::Tab);
+  HeadlessPushKey(key::CtrlY);
+  HeadlessPushText("2");
+  HeadlessPushKey(key::Tab);
+  HeadlessPushText("Piano");
+  for (int i = 0; i < 5; ++i) HeadlessPushKey(key::Tab);  // to the cost
+  HeadlessPushKey(key::CtrlY);
+  HeadlessPushText("123456.78");
+  Open(inventory);  // the menu command stores the form first
+  ASSERT_FALSE(Run(inventory));
+  EXPECT_EQ(TextAt(3, 2, 9), "  2 Piano");
+  EXPECT_EQ(TextAt(3, 53, 15), "$123457 Garage ");
+}
+
 }  // namespace
 }  // namespace tally

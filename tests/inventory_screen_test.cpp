@@ -409,8 +409,8 @@ TEST_F(InventoryScreen, BrowseListShowsItsColumns) {
   EXPECT_EQ(RowText(2).substr(1, 3), "Qty");
   EXPECT_EQ(RowText(2).substr(5, 16), "Item Description");
   EXPECT_EQ(RowText(3).substr(1, 9), " 12 Lamp ");
-  // The wide cost keeps its digits and reaches the location's column.
-  EXPECT_EQ(RowText(3).substr(52, 12), "$100000Den  ");
+  // The wide cost keeps its digits and a blank; the location moves right.
+  EXPECT_EQ(RowText(3).substr(52, 12), "$100000 Den ");
   EXPECT_EQ(RowText(25).substr(1, 13), "\x18\x19=Next  Home");
 }
 

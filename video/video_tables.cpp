@@ -40,7 +40,8 @@ const BrowseColumn kBrowseColumns[] = {
     {.col = 29, .field = VIDEO_FIELD(star1)},
     {.col = 51, .field = VIDEO_FIELD(category)},
     {.col = 68, .field = VIDEO_FIELD(industryRating), .show = ColumnShow::Choice, .list = VideoIndustryRatings},
-    {.col = 76, .field = VIDEO_FIELD(tapeNumber), .show = ColumnShow::Number, .width = 3},
+    // Right-aligned under "Tape#", wide enough for the largest tape number.
+    {.col = 75, .field = VIDEO_FIELD(tapeNumber), .show = ColumnShow::Number, .width = 5},
 };
 
 #undef VIDEO_FIELD
