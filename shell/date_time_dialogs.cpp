@@ -7,7 +7,6 @@
 #include "fields/field_text.h"
 #include "platform/dos_clock.h"
 #include "resources/resource_ids.h"
-#include "shell/main_screen.h"
 #include "shell/services/form_window.h"
 #include "shell/services/shell_state.h"
 #include "ui/kit.h"
@@ -62,8 +61,7 @@ void SetDateDialog() {
   const int day = FieldValue(buffer.date, 4, 5);
   // The century stays that of the current year.
   const int year = std::stoi(yearText.substr(0, 2)) * 100 + FieldValue(buffer.date, 7, 8);
-  SetDate(day, month, year);  // a rejected date is simply not applied
-  WriteWeekday();
+  SetDate(day, month, year);  // a rejected date is simply not applied; the weekday follows it
 }
 
 void SetTimeDialog() {

@@ -1,5 +1,6 @@
 #include "shell/main_screen.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -76,8 +77,12 @@ void WriteMenuStatusText() {
   WriteStatusText(1, 47, text);
 }
 
-void WriteWeekday() {
-  WriteText(25, 49, BarAttr(), ChoiceText(WeekdayNames(), GetDate().weekday));
+void ShowStatusDate(bool on) {
+  std::array<std::string, 7> names;
+  for (int day = 0; day < 7; ++day) names[static_cast<std::size_t>(day)] = ChoiceText(WeekdayNames(), day);
+  ShowWeekday(0, 25, 49, BarAttr(), names, on);
+  ShowDate(0, 25, 60, BarAttr(), on);
+  ShowClock(0, 25, 72, BarAttr(), on);
 }
 
 namespace {
@@ -127,9 +132,7 @@ bool MainMenuPass() {
   ClearMenus(1);
   ClearMenus(2);
   WriteTitleBar();
-  WriteWeekday();
-  ShowDate(0, 25, 60, BarAttr(), true);
-  ShowClock(0, 25, 72, BarAttr(), true);
+  ShowStatusDate(true);
   static const MenuScreen menu{
       .panelRows = 5, .panelCols = 20, .panelRow = 6, .panelShownRows = 5,
       .titles = {{"Keepwell", 1, 6}, {"Heirloomery", 2, 4}, {"Module  v1.02", 3, 3}},
@@ -210,8 +213,7 @@ bool ConfirmQuit() {
   HideMouse();
   MouseOff();
   Attempt([] { WriteSettingsTrailer(); });
-  ShowDate(0, 25, 60, BarAttr(), false);
-  ShowClock(0, 25, 72, BarAttr(), false);
+  ShowStatusDate(false);
   ClearScreen(MakeAttr(7, 0));
   return true;
 }

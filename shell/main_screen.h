@@ -9,7 +9,8 @@ void PaintBackground();
 void WriteTitleBar();
 // Row 25: the arrows and "=Move   ENTER=Select" padded to 47 columns.
 void WriteMenuStatusText();
-void WriteWeekday();
+// Row 25 from column 49: the weekday, the date and the clock, kept current.
+void ShowStatusDate(bool on);
 
 // Runs until Quit is confirmed (returns) or the program ends otherwise.
 void RunMainMenu();

@@ -7,6 +7,7 @@
 
 #include "platform/dos_clock.h"
 #include "shell/date_time_dialogs.h"
+#include "shell/main_screen.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
@@ -62,9 +63,14 @@ TEST_F(ClockDialogs, DatesTheSystemRejectsChangeNothing) {
     EXPECT_EQ(d.month, c.expectMonth) << c.typed;
     EXPECT_EQ(d.day, c.expectDay) << c.typed;
   }
-  // The weekday is rewritten from the date the system kept.
+  // The weekday the main menu shows follows the date the system kept.
+  ShowStatusDate(true);
   testing::Present();
   EXPECT_EQ(testing::TextAt(25, 49, 9), "   Friday");
+  TypeAndAccept("122726");
+  SetDateDialog();
+  testing::Present();
+  EXPECT_EQ(testing::TextAt(25, 49, 9), "   Sunday");
 }
 
 TEST_F(ClockDialogs, EscCancelsTheDate) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -177,6 +178,34 @@ TEST_F(EventsTest, StatusClockAndDateKeepCurrent) {
   WriteText(25, 72, 0x70, "        ");
   EXPECT_EQ(NextEvent().code, event::Idle);
   EXPECT_EQ(TextAt(25, 72, 8), "        ");
+}
+
+// After midnight the weekday follows the date: 12-21-2026 is a Monday.
+TEST_F(EventsTest, TheWeekdayIsRedrawnWhenTheDateChanges) {
+  SetHostClockForTesting(std::int64_t{1700000000} * 1000000);
+  ASSERT_EQ(SetDate(21, 12, 2026), 0);
+  ASSERT_EQ(SetTime(23, 59, 59, 0), 0);
+  const std::array<std::string, 7> names = {"   Sunday", "   Monday", "  Tuesday", "Wednesday",
+                                            " Thursday", "   Friday", " Saturday"};
+  ShowWeekday(0, 25, 49, 0x70, names, true);
+  ShowDate(0, 25, 60, 0x70, true);
+  Present();
+  EXPECT_EQ(TextAt(25, 49, 21), "   Monday  12-21-2026");
+  // A second later it is Tuesday; the idle wait's next frame shows it.
+  SetHostClockForTesting((std::int64_t{1700000000} + 1) * 1000000);
+  SetIdleTimer(18);
+  EXPECT_EQ(NextEvent().code, event::Idle);
+  EXPECT_EQ(TextAt(25, 49, 21), "  Tuesday  12-22-2026");
+  // A date the program sets shows its weekday at the next frame.
+  ASSERT_EQ(SetDate(24, 12, 2026), 0);
+  UpdateScreen();
+  EXPECT_EQ(TextAt(25, 49, 21), " Thursday  12-24-2026");
+  // Switched off, the name is left alone.
+  ShowWeekday(0, 25, 49, 0x70, names, false);
+  WriteText(25, 49, 0x70, "         ");
+  ASSERT_EQ(SetDate(25, 12, 2026), 0);
+  UpdateScreen();
+  EXPECT_EQ(TextAt(25, 49, 9), "         ");
 }
 
 // The event wait sleeps until the next thing due, never in short slices.

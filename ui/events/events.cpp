@@ -36,10 +36,17 @@ struct StatusDisplay {
   int window = 0, row = 0, col = 0, attr = 0x07;
 };
 
+struct WeekdayDisplay {
+  StatusDisplay at;
+  std::array<std::string, 7> names;
+  int shownDate = -1;  // the date its name was drawn for (year, month, day); -1 none yet
+};
+
 struct EventState {
   int idleTicks = 0;
   std::array<std::uint16_t, kMaxHotKeys + 1> hotKeys{};  // 0 free
   StatusDisplay clock, date;
+  WeekdayDisplay weekday;
   std::array<int, 256> detail{};  // GetEvent's: the last value of each code
   InputEvent lastInput;
   bool havePending = false;  // a key KeyPending read and nobody took yet
@@ -65,6 +72,14 @@ void WriteStatus(const StatusDisplay& d, const char* text) {
 
 void DrawClockAndDate() {
   char buf[32];
+  if (WeekdayDisplay& w = Events().weekday; w.at.on) {
+    const DosDate d = GetDate();
+    const int date = (d.year * 100 + d.month) * 100 + d.day;
+    if (date != w.shownDate && d.weekday >= 0 && d.weekday < 7) {
+      WriteStatus(w.at, w.names[static_cast<std::size_t>(d.weekday)].c_str());
+      w.shownDate = date;
+    }
+  }
   if (Events().date.on) {
     const DosDate d = GetDate();
     std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.month % 100, d.day % 100, d.year % 10000);
@@ -83,7 +98,7 @@ std::uint64_t IdleMs(int ticks) {
 
 // Milliseconds until the status line next changes; -1 when nothing shown changes.
 int StatusDueMs() {
-  if (!Events().clock.on && !Events().date.on) return -1;
+  if (!Events().clock.on && !Events().date.on && !Events().weekday.at.on) return -1;
   const DosTime t = GetTime();
   const int intoSecond = (t.hundredths % 100) * 10;
   if (Events().clock.on) return 1000 - intoSecond;
@@ -316,6 +331,10 @@ void ShowClock(int window, int row, int col, int attr, bool on) {
 
 void ShowDate(int window, int row, int col, int attr, bool on) {
   Events().date = {.on = on, .window = window, .row = row, .col = col, .attr = attr};
+}
+
+void ShowWeekday(int window, int row, int col, int attr, const std::array<std::string, 7>& names, bool on) {
+  Events().weekday = {.at = {.on = on, .window = window, .row = row, .col = col, .attr = attr}, .names = names};
 }
 
 bool KeyPending(std::uint16_t& k) {

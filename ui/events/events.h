@@ -1,7 +1,9 @@
 #pragma once
 // The kit's event wait and what feeds it: hot keys, the idle timer, the
 // status-line clock and date.
+#include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "ui/terminal/event_codes.h"
@@ -21,6 +23,10 @@ void SetHotKey(int id, std::string_view key);
 void SetIdleTimer(int ticks);  // one tick is 1/18.2 s; 0 switches it off
 void ShowClock(int window, int row, int col, int attr, bool on);
 void ShowDate(int window, int row, int col, int attr, bool on);
+// The weekday's name beside the date, names[0] Sunday .. names[6]
+// Saturday, drawn when it is switched on and again whenever the date
+// changes (at midnight, or when the program sets the date).
+void ShowWeekday(int window, int row, int col, int attr, const std::array<std::string, 7>& names, bool on);
 
 // For polls that must not wait: true with the key when one is pending.
 bool KeyPending(std::uint16_t& key);
