@@ -23,19 +23,21 @@ bool InDataDirectory(const std::string& name, const std::string& dataDirectory) 
 }
 
 std::string DataDirectoryBesideExecutable() {
-  std::string exe;
   try {
-    exe = ExecutablePath();
+    return DataDirectoryBeside(ExecutablePath());
   } catch (const Failure&) {
     return "";
   }
-  const std::size_t slash = exe.find_last_of('/');
-  if (slash == std::string::npos) return "";
-  // Relative to bin/, so an installation works wherever its prefix lies.
-  return exe.substr(0, slash + 1) + TALLY_DATA_FROM_BIN;
 }
 
 }  // namespace
+
+std::string DataDirectoryBeside(const std::string& executable) {
+  const std::size_t slash = executable.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  // Relative to bin/, so an installation works wherever its prefix lies.
+  return executable.substr(0, slash + 1) + TALLY_DATA_FROM_BIN;
+}
 
 std::string InstalledDataDirectory() {
   // Found once: every resource load asks, and the executable stays where it is.

@@ -10,6 +10,9 @@ namespace tally {
 // The installed data directory, found from the running executable's path;
 // empty when that path is unknown.
 std::string InstalledDataDirectory();
+// The data directory an installation keeps beside the executable's bin/
+// (whether or not it exists); empty for a path without a directory.
+std::string DataDirectoryBeside(const std::string& executable);
 // Where a resource file is read from: the bare name when it lies in the
 // current directory, else its path in dataDirectory when it lies there, else
 // the bare name (so a missing file is reported by the name it always had).

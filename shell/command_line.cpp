@@ -22,7 +22,7 @@ constexpr const char* kUsage =
     "Tallyhold keeps a video collection, audio albums with their songs and a\n"
     "household inventory in the current directory, in an 80 x 25 terminal screen.\n"
     "\n"
-    "  /M, /C     monochrome or colour screen (only the last character counts)\n"
+    "  /M, /C     monochrome or colour screen (-M and -C as well)\n"
     "  --export   write a collection as CSV (UTF-8) to FILE (a file, pipe or\n"
     "             device) or standard output (no FILE, or -)\n"
     "  --import   append the rows of a CSV file (- for standard input) to a\n"
@@ -47,7 +47,18 @@ constexpr const char* kUsage =
     "\n"
     "Environment: TALLY_DRIVE_A, TALLY_DRIVE_B (the directories of drives A: and\n"
     "B:, else the removable media mounted, else /media/floppy0 and\n"
-    "/media/floppy1), LPDEST, PRINTER (the print queue), XDG_CONFIG_HOME.\n";
+    "/media/floppy1), LPDEST, PRINTER (the print queue), XDG_CONFIG_HOME.\n"
+    "\n"
+    "Exit status: 0 when Tallyhold ends normally, after --help and --version, and\n"
+    "when TALLY.API or TALLY.HLP cannot be found (it says which); 1 when it stops\n"
+    "on a failure or an option's work fails; 2 when the command line is wrong;\n"
+    "128 + the signal's number when a hang-up or a termination signal ends it\n"
+    "(what was open is saved first).\n";
+
+// The screen program's monitor switch written Linux-style: -M or -C.
+bool IsMonitorSwitch(const std::string& arg) {
+  return arg.size() == 2 && arg[0] == '-' && std::string("MmCc").find(arg[1]) != std::string::npos;
+}
 
 }  // namespace
 
@@ -67,6 +78,12 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   if (first == "--import") return RunCsvImport(args, out, err);
   if (first == "--summary") return RunSummaryCommand(args, out, err);
   if (first == "--report") return RunReportCommand(args, out, err);
+  // Anything else that looks like an option is a mistake: say so rather
+  // than take it for the monitor switch and start the screen program.
+  if (!first.empty() && first[0] == '-' && !IsMonitorSwitch(first)) {
+    err << "tally: " << first << " is not an option\n\n" << kUsage;
+    return 2;
+  }
   return std::nullopt;
 }
 

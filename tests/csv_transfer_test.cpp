@@ -512,7 +512,7 @@ TEST_F(CsvTransfer, CommandLineWritesTheFileOrSaysWhatIsWrong) {
        "a:out.csv: row 2, field title: empty, and video records without it are not kept"
        "; nothing was imported"},
       {{"/M"}, std::nullopt, "", ""},  // the screen program's argument, as always
-      {{"--exprot"}, std::nullopt, "", ""},
+      {{"--exprot"}, 2, "", "tally: --exprot is not an option"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;

@@ -1,6 +1,6 @@
 # Debian packages Tallyhold builds and tests with; sourced by run-tally and run-tests.
 TALLY_BUILD_PACKAGES="g++ cmake make pkg-config libncurses-dev libcups2-dev libcairo2-dev libpango1.0-dev fonts-dejavu-core"
-TALLY_TEST_PACKAGES="$TALLY_BUILD_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux cups cups-client cups-bsd groff-base man-db dpkg-dev poppler-utils locales"
+TALLY_TEST_PACKAGES="$TALLY_BUILD_PACKAGES libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev tmux cups cups-client cups-bsd groff-base man-db dpkg-dev poppler-utils locales lintian"
 
 # Installs whichever of the named packages are missing (through sudo when not root).
 tally_install_packages() {

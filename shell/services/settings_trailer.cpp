@@ -6,6 +6,7 @@
 
 #include "fields/field_text.h"
 #include "platform/dos_files.h"
+#include "platform/resource_files.h"
 #include "platform/settings_file.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
@@ -25,7 +26,12 @@ void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text)
 }
 
 std::string SettingsFileFor(const std::string& executablePath) {
-  if (ExecutableWritable(executablePath)) return "";
+  // An installed copy, its resource files in the share/tallyhold beside its
+  // bin/, is every user's: its settings go to each user's own file, even
+  // where its owner could write it.
+  const std::string data = DataDirectoryBeside(executablePath);
+  const bool installed = !data.empty() && FileExists(data + "/TALLY.HLP");
+  if (ExecutableWritable(executablePath) && !installed) return "";
   return UserSettingsPath();
 }
 

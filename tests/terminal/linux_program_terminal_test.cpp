@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -177,11 +178,12 @@ class InstalledProgram : public LinuxProgram {
 TEST_F(InstalledProgram, RunsFromAnEmptyDirectoryWithItsResourcesFromThePrefix) {
   for (const char* name : {"TALLY.API", "TALLY.HLP", "TLGUIDE.DOC", "TLVIDEO.DOC"})
     EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "tallyhold" / name)) << name;
-  EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "man" / "man1" / "tally.1"));
-  // Installed for everyone and written by no one.
+  EXPECT_TRUE(fs::is_regular_file(prefix / "share" / "man" / "man1" / "tally.1.gz"));
+  // Installed for everyone; its owner (here the test's user) may write it,
+  // and still the settings go to the user's own file, not into the copy.
   EXPECT_EQ(fs::status(exe).permissions() & fs::perms::all,
-            fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                fs::perms::others_read | fs::perms::others_exec);
   const std::string installed = ReadFile(exe);
 
   PtyTerminal t;
@@ -216,9 +218,9 @@ TEST_F(InstalledProgram, RunsFromAnEmptyDirectoryWithItsResourcesFromThePrefix) 
 }
 
 TEST_F(InstalledProgram, ManPageFormatsWithoutWarningsAndNamesFilesAndEnvironment) {
-  const fs::path page = prefix / "share" / "man" / "man1" / "tally.1";
+  const fs::path page = prefix / "share" / "man" / "man1" / "tally.1.gz";
   const fs::path log = dir.path() / "man.log";
-  ASSERT_EQ(Shell("groff -man -ww -z -Tutf8 '" + page.string() + "'", log), 0) << ReadFile(log);
+  ASSERT_EQ(Shell("zcat '" + page.string() + "' | groff -man -ww -z -Tutf8", log), 0) << ReadFile(log);
   EXPECT_EQ(ReadFile(log), "");
   const fs::path warnings = dir.path() / "man.err";
   ASSERT_EQ(Shell("(MANWIDTH=80 man --warnings -l '" + page.string() + "' 2>'" + warnings.string() + "')",
@@ -251,10 +253,21 @@ TEST_F(LinuxProgram, DebianPackageListsItsFilesAndInstallsAndRemovesCleanly) {
   ASSERT_EQ(Shell("dpkg-deb -c '" + deb.string() + "'", log), 0) << ReadFile(log);
   const std::string listing = ReadFile(log);
   for (const char* entry :
-       {"-r-xr-xr-x root/root", "./usr/bin/tally", "./usr/share/tallyhold/TALLY.API",
+       {"-rwxr-xr-x root/root", "./usr/bin/tally", "./usr/share/tallyhold/TALLY.API",
         "./usr/share/tallyhold/TALLY.HLP", "./usr/share/tallyhold/TLGUIDE.DOC",
-        "./usr/share/man/man1/tally.1", "./usr/libexec/tallyhold/tally-pdf"})
+        "./usr/share/man/man1/tally.1.gz", "./usr/libexec/tallyhold/tally-pdf",
+        "./usr/share/doc/tallyhold/copyright", "./usr/share/doc/tallyhold/changelog.gz"})
     EXPECT_NE(listing.find(entry), std::string::npos) << entry << "\n" << listing;
+  // Debian's own check finds no error and no warning, and the binaries bind
+  // their relocations at start (the checked calls need an optimised build).
+  ASSERT_EQ(Shell("lintian --info --tag-display-limit 0 '" + deb.string() + "'", log), 0) << ReadFile(log);
+  std::istringstream tags(ReadFile(log));
+  for (std::string line; std::getline(tags, line);) {
+    EXPECT_NE(line.substr(0, 2), "E:") << line;
+    EXPECT_NE(line.substr(0, 2), "W:") << line;
+    EXPECT_EQ(line.find("hardening-no-bindnow"), std::string::npos) << line;
+    EXPECT_EQ(line.find("hardening-no-relro"), std::string::npos) << line;
+  }
   ASSERT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package Version Depends", log), 0);
   EXPECT_NE(ReadFile(log).find("Package: tallyhold"), std::string::npos) << ReadFile(log);
   // The PDF helper's libraries, and the font it draws with.
