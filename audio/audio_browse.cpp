@@ -21,8 +21,12 @@ constexpr FieldRef kArtist25{.offset = offsetof(AudioRecord, artist), .width = 2
 constexpr BrowseColumn kAlbumColumns[] = {
     {.col = 2, .field = kTitle25},
     {.col = 28, .field = kArtist25},
-    {.col = 54, .field = TALLY_FIELD_REF(AudioRecord, category), .show = ColumnShow::Choice, .list = AudioCategories},
-    {.col = 66, .field = TALLY_FIELD_REF(AudioRecord, format), .show = ColumnShow::Choice, .list = AudioFormats}};
+    {.col = 54,
+     .field = TALLY_FIELD_REF(AudioRecord, category),
+     .show = ColumnShow::TwoChoices,
+     .list = AudioCategories,
+     .thenField = TALLY_FIELD_REF(AudioRecord, format),
+     .then = AudioFormats}};
 
 constexpr BrowseHeading kSongHeadings[] = {{2, "Song Title"}, {28, "Artist"}, {54, "Title"}};
 constexpr BrowseColumn kSongColumns[] = {{.col = 2, .field = TALLY_FIELD_REF(SongRow, songTitle)},
@@ -53,7 +57,8 @@ void BrowseAlbums() {
          {.headings = kAlbumHeadings,
           .columns = kAlbumColumns,
           .statusText = kBrowseStatus,
-          .helpPage = kAudioBrowseAlbumsHelpPage});
+          .helpPage = kAudioBrowseAlbumsHelpPage,
+          .headingsInBarColours = true});
 }
 
 void BrowseSongs() {
@@ -62,7 +67,8 @@ void BrowseSongs() {
          {.headings = kSongHeadings,
           .columns = kSongColumns,
           .statusText = kBrowseStatus,
-          .helpPage = kAudioBrowseSongsHelpPage});
+          .helpPage = kAudioBrowseSongsHelpPage,
+          .headingsInBarColours = true});
 }
 
 }  // namespace tally

@@ -27,16 +27,19 @@ constexpr int kAlbumRuleWidth = 69;
 constexpr int kAlbumPageLines = 53;
 constexpr int kSongPageLines = 54;
 
-// The lists' group gaps are empty lines; the song list polls Esc after them.
+// The lists' group gaps are empty lines, the next page's heading follows
+// its page end at once; the song list polls Esc after the gap.
 constexpr PageRules kTitleListPages{.pageLines = 57,
                                     .pageEnd = PageEnd::Short,
                                     .groupGap = GroupGap::EmptyLine,
                                     .gapAfterPageEnd = false,
+                                    .headingAtPageEnd = true,
                                     .escPoll = EscPoll::AfterEntry};
 constexpr PageRules kSongListPages{.pageLines = 57,
                                    .pageEnd = PageEnd::Short,
                                    .groupGap = GroupGap::EmptyLine,
                                    .gapAfterPageEnd = false,
+                                   .headingAtPageEnd = true,
                                    .escPoll = EscPoll::AfterPageEnd};
 
 std::string KeyName() { return ChoiceText(AudioSortKeys(), Shell().audioSortKey); }
@@ -92,7 +95,10 @@ void WriteAudioFullReport(int copies, bool withSongs) {
           const SongRecord& song = SongAt(s);
           const std::string item = SongItem(song);
           if (song.side > side) {
-            flush();
+            // Written even when empty: an album's songs may start past side 1.
+            WriteReportLine(pending);
+            pending.clear();
+            ++lines;
             side = song.side;
             WriteGroupGap();
             ++lines;

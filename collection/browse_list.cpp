@@ -43,6 +43,9 @@ std::string ColumnText(const void* record, const BrowseColumn& c) {
       return c.list ? ChoiceText(c.list(), FieldNumber(record, c.field)) : std::string();
     case ColumnShow::Number:
     case ColumnShow::Money: return PaddedLeft(FigureText(record, c), c.width);
+    case ColumnShow::TwoChoices:
+      return ChoiceText(c.list(), FieldNumber(record, c.field)) + " " +
+             ChoiceText(c.then(), FieldNumber(record, c.thenField));
   }
   return {};
 }
@@ -128,7 +131,8 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   std::string heading(kRowWidth, ' ');
   const FittedBrowse fitted = FitBrowseColumns(table, layout);
   for (const BrowseHeading& h : fitted.headings) Place(heading, h.col, h.text);
-  PrintAtDefault(1, 1, heading);
+  if (layout.headingsInBarColours) PrintAt(1, 1, BarAttr(), heading);
+  else PrintAtDefault(1, 1, heading);
   int top = 1;
   DrawRows(table, fitted.columns, top);
   for (;;) {

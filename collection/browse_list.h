@@ -34,6 +34,7 @@ enum class ColumnShow {
   Choice,  // the list's text at the field's position (empty for 0)
   Number,  // right-aligned in `width` when above 0, else blanks
   Money,   // a dollar sign directly before the digits, right-aligned in `width` (at least 6), when above 0
+  TwoChoices,  // the list's text, one blank, and `then`'s text at `thenField`
 };
 
 struct BrowseHeading {
@@ -47,6 +48,8 @@ struct BrowseColumn {
   ColumnShow show = ColumnShow::Text;
   int width = 0;
   const ChoiceList& (*list)() = nullptr;
+  FieldRef thenField{};
+  const ChoiceList& (*then)() = nullptr;
 };
 
 struct BrowseLayout {
@@ -54,6 +57,7 @@ struct BrowseLayout {
   std::span<const BrowseColumn> columns;
   const char* statusText;  // row 25 while the list is open
   int helpPage;            // what F1 shows
+  bool headingsInBarColours = false;  // row 2 in the bar colours, else in the list's
 };
 
 inline constexpr int kBrowseRows = 21;

@@ -14,15 +14,17 @@ bool CarriedFilled(const RecordTable& t, const CarriedField& c) {
   return FieldIsFilled(t.form.data(), c.field);
 }
 
-// On a new record after the last stored one: the carried field from the
-// record before it, the cursor on the object after the carried one.
+// On a new record after the last stored one: the carried field, when the
+// record has none, from the record before it, and the cursor on the object
+// after the carried one; a record that has one starts on object 1.
 EditResult StartNewRecord(RecordTable& t, const PagingRules& rules) {
   const CarriedField& c = rules.carried;
   if (c.field.width == 0) return {EditOutcome::Moved, 1};
   if (CarriedFilled(t, c)) return {EditOutcome::Moved, c.object};
   const auto at = static_cast<std::size_t>(c.field.offset);
   std::memcpy(t.form.data() + at, SlotBytes(t, t.current - 1) + at, static_cast<std::size_t>(c.field.width));
-  return {EditOutcome::Moved, CarriedFilled(t, c) ? c.object + 1 : c.object};
+  // On the object after it even when the record before had none to give.
+  return {EditOutcome::Moved, c.object + 1};
 }
 
 // The form is the slot but for the default shown in place of its 0.

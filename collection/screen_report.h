@@ -2,8 +2,9 @@
 // The report on the screen of every collection: a 25 x 80 window in the bar
 // colours exchanged, the printed report's lines from the top, "Esc=Cancel
 // Enter=Continue" on row 25. The view waits for Enter or Esc when the
-// screen's line count is over 20 or a page is complete; the last screen
-// waits once and stays in view meanwhile. Esc ends the view.
+// screen's line count is over 20 or a page is complete, the last record's
+// screen included (Enter clears it), and once more after the last record.
+// Esc ends the view.
 //
 //   ShowReportOnScreen(table, 8, [&](int page) { return HeaderLines(page); },
 //                      [&](int slot) { return RecordLines(slot); });
@@ -48,7 +49,7 @@ void ShowReportOnScreen(const RecordTable& table, int recordsPerPage, Header&& h
       ++page;
       heading = true;  // the page is complete: so is the screen
     }
-    if ((v.lines > 20 || heading) && s < table.count && !NextScreenReportScreen(v)) {
+    if ((v.lines > 20 || heading) && !NextScreenReportScreen(v)) {
       CloseScreenReport(v);
       return;
     }

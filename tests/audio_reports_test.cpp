@@ -166,6 +166,16 @@ TEST_F(AudioReports, EverySongOnceAcrossWrapsAndSides) {
                 kGap + Lines({"     2.Late * 3.Later"}) + kGap + Lines({"     1.Third side"}) + kFull);
 }
 
+// Songs that start past side 1: the side change writes the pending line
+// even while it is still empty, then the gap.
+TEST_F(AudioReports, ASideChangeWritesThePendingLineEvenWhenEmpty) {
+  AddAlbum({"Abbey Road", "The Beatles", "George Martin", "1969", "Remastered", 1, 1, 1, 4, 10, 7});
+  AddSong(7, 2, 1, "B side");
+  const auto full = [](int copies, bool songs) { WriteAudioFullReport(copies, songs); };
+  EXPECT_EQ(Write(full, 1, true),
+            Lines({kHeader}) + Lines(kAbbey) + kGap + "\r\n" + kGap + Lines({"     1.B side"}) + kFull);
+}
+
 TEST_F(AudioReports, TheFullReportEndsItsPagesAfterFiftyThreeLines) {
   // Eleven albums of four lines plus a gap: the page count passes 53 after the
   // eleventh album (1 + 11 x 5 = 56), so the twelfth starts page 2.
@@ -211,6 +221,25 @@ TEST_F(AudioReports, TheTitleListPageEndsAtFiftySevenLines) {
                      "\r\n  " + std::string(1, 'A' + 27)),
             std::string::npos);
   EXPECT_EQ(out.find("Page 3"), std::string::npos);
+}
+
+// A page that ends on the last title or song gets the next page's heading
+// at once.
+TEST_F(AudioReports, APageEndingOnTheLastEntryIsFollowedByTheNextHeading) {
+  for (int i = 0; i < 53; ++i) {
+    AddAlbum({"A title", "X", nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 1});
+    AddSong(1, 1, i + 1, "A song");
+  }
+  const std::string titles = Write([](int copies, bool) { WriteAudioTitleList(copies); }, 1, false);
+  const std::string page2 = "  AudioFile Title List   Sorted by: Title      Page 2   12-20-2026   09:05:07\r\n";
+  const std::string titleEnd = kShort + page2 + kEquals + "\r\n" + kTitleHeadings + "\r\n" + kDashes + "\r\n" + kFull;
+  ASSERT_GE(titles.size(), titleEnd.size());
+  EXPECT_EQ(titles.substr(titles.size() - titleEnd.size()), titleEnd);
+  const std::string songs = Write([](int copies, bool) { WriteAudioSongList(copies); }, 1, false);
+  const std::string songEnd = kShort + "   AudioFile Song List   Sorted by: Title   Page 2   12-20-2026   09:05:07\r\n";
+  EXPECT_NE(songs.find(songEnd), std::string::npos);
+  EXPECT_EQ(songs.substr(songs.size() - kFull.size()), kFull);
+  EXPECT_EQ(songs.find("Page 3"), std::string::npos);
 }
 
 TEST_F(AudioReports, TheSongListIsInTitleOrderWithItsAlbums) {

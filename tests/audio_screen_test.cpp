@@ -357,6 +357,24 @@ TEST_F(AudioScreenTest, TheAlbumListShowsFiveAlbumsFromRowThree) {
   EXPECT_EQ(Screen(8, 2, 2), "  ");
 }
 
+// The category text, one blank and the format text, whatever the category;
+// the headings in the bar colours over the list's.
+TEST_F(AudioScreenTest, TheAlbumListJoinsCategoryAndFormatUnderBarColouredHeadings) {
+  AudioRecord none = Album("No category", 1, 2, 0);
+  AudioRecord jazz = Album("Jazz on disc", 1, 2, 0);
+  jazz.category = 6;
+  WriteFiles({jazz, none}, {});
+  HeadlessPushKey(AltLetterKey('V'));
+  HeadlessPushKey('a');
+  RunUntilScriptEnds();
+  EXPECT_EQ(Screen(3, 54, 26), "Jazz        Compact Disc  ");
+  EXPECT_EQ(Screen(4, 54, 26), " Compact Disc             ");
+  const int bar = MakeAttr(Shell().colours.barForeground, Shell().colours.barBackground);
+  const int list = MakeAttr(Shell().colours.barBackground, Shell().colours.barForeground);
+  EXPECT_EQ(testing::AttrAt(2, 2), bar);
+  EXPECT_EQ(testing::AttrAt(3, 2), list);
+}
+
 // A save that fails goes to the error handler; Cancel there is back on the
 // screen with everything in memory.
 TEST_F(AudioScreenTest, ACancelledSaveKeepsTheOldFilesAndTheListsInMemory) {

@@ -250,7 +250,8 @@ std::vector<int> ScreensOf(int count) {
 }
 
 TEST_F(InventoryOutputs, ScreenReportShowsFourFourAndThreeRecordsAPage) {
-  EXPECT_EQ(ScreensOf(11), (std::vector<int>{4, 4, 3}));
+  // The page the last record completes waits too, then an empty screen.
+  EXPECT_EQ(ScreensOf(11), (std::vector<int>{4, 4, 3, 0}));
   EXPECT_EQ(ScreensOf(12), (std::vector<int>{4, 4, 3, 1}));
   EXPECT_EQ(ScreensOf(0), (std::vector<int>{0}));
 }

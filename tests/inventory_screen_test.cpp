@@ -146,6 +146,23 @@ TEST_F(InventoryScreen, NextCarriesTheLocationOnlyOntoTheNewRecord) {
   EXPECT_EQ(FocusedObject(CurrentWindow()), 2);
 }
 
+// The location is copied onto the new record even when there is none to
+// copy; the cursor then waits on the quantity all the same, for Next and Add.
+TEST_F(InventoryScreen, AnEmptyLocationCarriedDownStillLeavesTheCursorOnTheQuantity) {
+  for (const bool add : {false, true}) {
+    StagedInstall fresh;
+    HeadlessReset();
+    Enter();
+    HeadlessPushKey(key::Tab);
+    HeadlessPushKey(key::Tab);
+    Type("Toaster");  // and no location
+    if (add) Menu('e', 0);
+    else HeadlessPushKey(key::PgDn);
+    EXPECT_EQ(fresh.run(), -1) << add;
+    EXPECT_EQ(FocusedObject(CurrentWindow()), 2) << add;
+  }
+}
+
 TEST_F(InventoryScreen, NextWithoutAnItemMovesNothing) {
   struct Case {
     const char* location;

@@ -150,6 +150,22 @@ TEST_F(VideoLayouts, NothingChosenIsAnEmptyTextBetweenTheSlashes) {
   EXPECT_EQ(screen[6], B(5) + Dashes(70));
 }
 
+// Company, producer, director and recording speed are written as blanks in
+// the printed report when empty, a field starting with a control byte
+// among them; the screen shows them as stored.
+TEST_F(VideoLayouts, EmptyFieldsOfThePrintedReportAreBlanks) {
+  VideoRecord r = ModelRecord();
+  Typed(r.company, "\x01" "ABC");
+  std::memset(r.producer, 0, sizeof r.producer);
+  Typed(r.director, "\x02");
+  std::memset(r.recordingSpeed, ' ', sizeof r.recordingSpeed);
+  const auto printed = VideoReportRecordLines(r, false);
+  EXPECT_EQ(printed[1], B(5) + B(20) + "  Prod: " + B(20) + "  Dir: " + B(20));
+  EXPECT_EQ(printed[5].substr(0, 35), B(5) + "Tape #" + " 1000" + "   Rec Speed: " + B(5));
+  const auto screen = VideoReportRecordLines(r, true);
+  EXPECT_EQ(screen[1], B(5) + " ABC" + B(16) + " Prod: " + B(20) + " Dir: " + B(20));
+}
+
 // One token a line: H<page> for a header's first line, the number of a
 // record's title line, | for a page end; rules and other lines are left out.
 // Titles are a word and a number from 101: "Film 103" is record 03.
@@ -292,6 +308,19 @@ TEST_F(VideoLayouts, TheScreenReportStopsAfterThreeSixAndEight) {
   }
   // Page 2's header, with its number.
   EXPECT_NE(testing::RowText(1).find("Page 2"), std::string::npos);
+  // A screen the last record fills waits as any other, then once more on the
+  // cleared screen: three records take two Enters, eight take four.
+  for (const auto& [records, enters] : {std::pair{3, 2}, std::pair{8, 4}, std::pair{10, 4}}) {
+    ResetKit();
+    HeadlessReset();
+    for (int i = 0; i < enters - 1; ++i) HeadlessPushKey(key::Enter);
+    const RecordTable some = TableOf(Numbered(records));
+    EXPECT_THROW(ShowVideoReportOnScreen(some, 1), HeadlessScriptEnded) << records;
+    ResetKit();
+    HeadlessReset();
+    for (int i = 0; i < enters; ++i) HeadlessPushKey(key::Enter);
+    EXPECT_NO_THROW(ShowVideoReportOnScreen(some, 1)) << records;
+  }
   // No records: one wait on an empty screen, then Enter closes it.
   ResetKit();
   HeadlessReset();

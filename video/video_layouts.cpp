@@ -12,6 +12,9 @@ namespace tally {
 namespace {
 
 #define VIDEO_TEXT(r, name) FieldText(&(r), TALLY_FIELD_REF(VideoRecord, name))
+// The printed report writes these fields as blanks when they are empty
+// (their first byte above a blank is none, or a control byte).
+#define VIDEO_PRINTED(r, name, screen) PrintedText(&(r), TALLY_FIELD_REF(VideoRecord, name), screen)
 
 constexpr int kReportRecordsPerPage = 8;
 
@@ -34,6 +37,11 @@ std::string Padded(std::string text, std::size_t width) {
 
 std::string SortKeyName(int key) { return Padded(ChoiceText(VideoSortKeys(), key), 11); }
 
+std::string PrintedText(const VideoRecord* r, const FieldRef& field, bool screen) {
+  if (screen || FieldIsFilled(r, field)) return FieldText(r, field);
+  return std::string(static_cast<std::size_t>(field.width), ' ');
+}
+
 const VideoRecord& RecordAt(const RecordTable& table, int slot) {
   return SlotAs<VideoRecord>(table, slot);
 }
@@ -51,8 +59,8 @@ std::vector<std::string> VideoReportRecordLines(const VideoRecord& r, bool scree
                   (r.closedCaption == 1 ? "CC/" : "") + ChoiceText(VideoOwnerRatings(), r.myRating));
   const char* prod = screen ? " Prod: " : "  Prod: ";
   const char* dir = screen ? " Dir: " : "  Dir: ";
-  lines.push_back(m + VIDEO_TEXT(r, company) + prod + VIDEO_TEXT(r, producer) + dir +
-                  VIDEO_TEXT(r, director));
+  lines.push_back(m + VIDEO_PRINTED(r, company, screen) + prod + VIDEO_PRINTED(r, producer, screen) + dir +
+                  VIDEO_PRINTED(r, director, screen));
   lines.push_back(m + "Starring: " + VIDEO_TEXT(r, star1) + " " + VIDEO_TEXT(r, star2) + " " +
                   VIDEO_TEXT(r, star3));
   lines.push_back(m + m + m + VIDEO_TEXT(r, star4) + " " + VIDEO_TEXT(r, star5) + " " +
@@ -61,7 +69,7 @@ std::vector<std::string> VideoReportRecordLines(const VideoRecord& r, bool scree
                   (r.surroundSound == 1 ? "Surround Sound" : "") + "  " +
                   (r.noiseReduction == 1 ? "Noise Reduction" : ""));
   lines.push_back(m + "Tape #" + NumberText(r.tapeNumber) + "   Rec Speed: " +
-                  VIDEO_TEXT(r, recordingSpeed) + "   Counter Start:" + NumberText(r.counterStartA) +
+                  VIDEO_PRINTED(r, recordingSpeed, screen) + "   Counter Start:" + NumberText(r.counterStartA) +
                   "   :" + NumberText(r.counterStartB));
   lines.push_back(m + std::string(screen ? 70 : 72, '-'));
   return lines;
@@ -125,5 +133,6 @@ void ShowVideoReportOnScreen(const RecordTable& table, int sortKey) {
 }
 
 #undef VIDEO_TEXT
+#undef VIDEO_PRINTED
 
 }  // namespace tally
