@@ -34,6 +34,7 @@ static_assert(video_command::Exit / 100 == kLeaveMenu && inventory_command::Exit
 namespace {
 
 constexpr int kKeysHotKey = 1;
+constexpr int kOneSecond = 18;  // idle-timer ticks
 const std::string kF2("\0<", 2);
 
 const CollectionScreen& Screen() { return *OpenCollection().screen; }
@@ -146,7 +147,7 @@ void RunOwnCommand(const ScreenCommand& c) {
   if (printed) EnableMenuBar();
   SelectCollectionForm();
   WriteCollectionStatus(printed ? Screen().statusAfterPrinting : Screen().status);
-  if (printed) SetIdleTimer(18);
+  if (printed) SetIdleTimer(kOneSecond);
 }
 
 // The form window closed, the hot key dropped, the tables released.
