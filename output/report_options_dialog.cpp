@@ -155,9 +155,9 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
 }
 
 bool CheckPrinter() {
-  while (!PrinterReady()) {
-    if (StandardDialog("Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
-      return false;
+  for (PrinterProblem problem; (problem = PrinterProblemNow()) != PrinterProblem::None;) {
+    WriteStatusText(2, 47, PrinterProblemText(problem));  // the cause and the way out
+    if (StandardDialog("Printer Error. Continue?", "Yes", "Y", "No", "N") != 1) return false;
   }
   return true;
 }

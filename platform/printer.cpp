@@ -1,43 +1,79 @@
-// The printer through the print spooler's client library.
+// The printer through the print spooler's client library, loaded when first needed.
 #include "platform/printer.h"
 
-#include <cups/cups.h>
-
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/print_library.h"
 
 namespace tally {
 namespace {
 
 constexpr const char* kDeviceName = "LPT1";
+// How long the check for a running spooler waits on a remote one.
+constexpr int kSpoolerAnswerMs = 3000;
 
-// The default destination as every client finds it (LPDEST, PRINTER, the
-// user's and the server's default); empty when there is none.
-std::string DefaultDestination(bool* ready) {
-  cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-  if (dest == nullptr) {
-    if (ready != nullptr) *ready = false;
-    return {};
-  }
-  std::string name = dest->name;
-  if (ready != nullptr) {
-    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* accepting =
-        cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-    const bool stopped = state != nullptr && std::strcmp(state, "5") == 0;
-    const bool accepts = accepting == nullptr || std::strcmp(accepting, "false") != 0;
-    *ready = !stopped && accepts;
-  }
-  cupsFreeDests(1, dest);
-  return name;
+[[noreturn]] void NoLibrary() {
+  throw Failure(code::DeviceUnavailable, std::string("printer: ") + kPrintLibraryName + " is not installed");
 }
 
-[[noreturn]] void Unavailable(const std::string& what) {
-  const char* why = cupsLastErrorString();
+const PrintLibrary& Library() {
+  const PrintLibrary* cups = LoadPrintLibrary();
+  if (cups == nullptr) NoLibrary();
+  return *cups;
+}
+
+struct Destination {
+  std::string name;  // empty when there is none
+  PrinterProblem problem = PrinterProblem::None;
+};
+
+// Whether anything answers where the spooler should be.
+bool SpoolerAnswers(const PrintLibrary& cups) {
+  http_t* http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, HTTP_ENCRYPTION_IF_REQUESTED, 1,
+                              kSpoolerAnswerMs, nullptr);
+  if (http == nullptr) return false;
+  cups.close(http);
+  return true;
+}
+
+bool DestinationNamed() {
+  for (const char* name : {"LPDEST", "PRINTER"}) {
+    const char* v = std::getenv(name);
+    if (v != nullptr && *v != '\0') return true;
+  }
+  return false;
+}
+
+// The default destination as every client finds it (LPDEST, PRINTER, the
+// user's and the server's default), with what keeps it from printing.
+Destination DefaultDestination(const PrintLibrary& cups) {
+  Destination d;
+  cups_dest_t* dest = cups.getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+  if (dest == nullptr) {
+    // The library says "no default destination" whether or not a spooler runs.
+    d.problem = !SpoolerAnswers(cups)  ? PrinterProblem::NoSpooler
+                : DestinationNamed()   ? PrinterProblem::NoSuchDestination
+                                       : PrinterProblem::NoDefault;
+    return d;
+  }
+  d.name = dest->name;
+  const char* state = cups.getOption("printer-state", dest->num_options, dest->options);
+  const char* accepting = cups.getOption("printer-is-accepting-jobs", dest->num_options, dest->options);
+  if (state != nullptr && std::strcmp(state, "5") == 0)
+    d.problem = PrinterProblem::Stopped;
+  else if (accepting != nullptr && std::strcmp(accepting, "false") == 0)
+    d.problem = PrinterProblem::Refusing;
+  cups.freeDests(1, dest);
+  return d;
+}
+
+[[noreturn]] void Unavailable(const PrintLibrary& cups, const std::string& what) {
+  const char* why = cups.lastErrorString();
   throw Failure(code::DeviceUnavailable,
                 "printer " + what + (why != nullptr ? std::string(": ") + why : std::string()));
 }
@@ -51,26 +87,37 @@ PrinterState& Printer() {
   return state;
 }
 
-http_t* Connect() {
+http_t* Connect(const PrintLibrary& cups) {
   PrinterState& p = Printer();
-  if (p.http == nullptr) {
-    p.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000,
-                          nullptr);
-  }
+  if (p.http == nullptr)
+    p.http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, 30000, nullptr);
   return p.http;
 }
 
 void Disconnect() {
   PrinterState& p = Printer();
-  if (p.http != nullptr) httpClose(std::exchange(p.http, nullptr));
+  if (p.http != nullptr) Library().close(std::exchange(p.http, nullptr));
 }
 
 }  // namespace
 
-bool PrinterReady() {
-  bool ready = false;
-  DefaultDestination(&ready);
-  return ready;
+PrinterProblem PrinterProblemNow() {
+  const PrintLibrary* cups = LoadPrintLibrary();
+  if (cups == nullptr) return PrinterProblem::NoPrintingLibrary;
+  return DefaultDestination(*cups).problem;
+}
+
+const char* PrinterProblemText(PrinterProblem problem) {
+  switch (problem) {
+    case PrinterProblem::None: return "";
+    case PrinterProblem::NoPrintingLibrary: return "Printing needs libcups2: apt install libcups2";
+    case PrinterProblem::NoSpooler: return "No print spooler is running: start cups.";
+    case PrinterProblem::NoDefault: return "No default printer: lpoptions -d NAME sets it.";
+    case PrinterProblem::NoSuchDestination: return "LPDEST or PRINTER names no such printer.";
+    case PrinterProblem::Stopped: return "The printer is stopped: cupsenable starts it.";
+    case PrinterProblem::Refusing: return "The printer refuses jobs: see cupsaccept.";
+  }
+  return "";
 }
 
 PrintJob::PrintJob(PrintJob&& other) noexcept
@@ -106,26 +153,27 @@ void PrintJob::open(const std::string& title) {
 
 void PrintJob::start() {
   CheckInjectedFault("print", kDeviceName);
+  const PrintLibrary& cups = Library();
   if (jobId_ != 0) {
     Disconnect();
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
+    cups.cancelJob(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
     jobId_ = 0;
   }
-  destination_ = DefaultDestination(nullptr);
-  if (destination_.empty()) Unavailable("has no destination");
-  http_t* http = Connect();
-  if (http == nullptr) Unavailable("spooler cannot be reached");
-  jobId_ = cupsCreateJob(http, destination_.c_str(), title_.c_str(), 0, nullptr);
+  destination_ = DefaultDestination(cups).name;
+  if (destination_.empty()) Unavailable(cups, "has no destination");
+  http_t* http = Connect(cups);
+  if (http == nullptr) Unavailable(cups, "spooler cannot be reached");
+  jobId_ = cups.createJob(http, destination_.c_str(), title_.c_str(), 0, nullptr);
   if (jobId_ == 0) {
     Disconnect();
-    Unavailable(destination_ + " refused the job");
+    Unavailable(cups, destination_ + " refused the job");
   }
-  if (cupsStartDocument(http, destination_.c_str(), jobId_, title_.c_str(), CUPS_FORMAT_TEXT, 1) !=
+  if (cups.startDocument(http, destination_.c_str(), jobId_, title_.c_str(), CUPS_FORMAT_TEXT, 1) !=
       HTTP_STATUS_CONTINUE) {
-    cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
+    cups.cancelJob(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
     Disconnect();
     jobId_ = 0;
-    Unavailable(destination_ + " refused the document");
+    Unavailable(cups, destination_ + " refused the document");
   }
   broken_ = false;
 }
@@ -133,19 +181,20 @@ void PrintJob::start() {
 void PrintJob::write(std::string_view utf8) {
   if (!open_) throw Failure(code::BadFileNameOrNumber, "write to the printer before it was opened");
   CheckInjectedFault("print", kDeviceName);
+  const PrintLibrary& cups = Library();
   if (broken_) {
     // The spooler dropped the job: a new one gets everything again.
     start();
     if (!sent_.empty() &&
-        cupsWriteRequestData(Printer().http, sent_.data(), sent_.size()) != HTTP_STATUS_CONTINUE) {
+        cups.writeRequestData(Printer().http, sent_.data(), sent_.size()) != HTTP_STATUS_CONTINUE) {
       broken_ = true;
       throw Failure(code::DeviceFault, "printer write failed");
     }
   }
   if (utf8.empty()) return;
-  if (cupsWriteRequestData(Printer().http, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
+  if (cups.writeRequestData(Printer().http, utf8.data(), utf8.size()) != HTTP_STATUS_CONTINUE) {
     broken_ = true;
-    const int err = httpError(Printer().http);
+    const int err = cups.error(Printer().http);
     throw Failure(err == ETIMEDOUT ? code::DeviceTimeout : code::DeviceFault, "printer write failed");
   }
   sent_.append(utf8);
@@ -154,10 +203,11 @@ void PrintJob::write(std::string_view utf8) {
 void PrintJob::finish() {
   if (!open_) return;
   CheckInjectedFault("print", kDeviceName);
+  const PrintLibrary& cups = Library();
   if (broken_) write({});
-  if (cupsFinishDocument(Printer().http, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
+  if (cups.finishDocument(Printer().http, destination_.c_str()) > IPP_STATUS_OK_EVENTS_COMPLETE) {
     broken_ = true;
-    throw Failure(code::DeviceFault, std::string("printer job failed: ") + cupsLastErrorString());
+    throw Failure(code::DeviceFault, std::string("printer job failed: ") + cups.lastErrorString());
   }
   open_ = false;
   jobId_ = 0;
@@ -168,9 +218,11 @@ void PrintJob::finish() {
 void PrintJob::cancel() noexcept {
   if (!open_) return;
   open_ = false;
+  // Only an open job needs the library, and an open job had it.
+  const PrintLibrary* cups = LoadPrintLibrary();
   // Cutting the connection mid-document aborts it; the job itself goes too.
-  Disconnect();
-  if (jobId_ != 0) cupsCancelJob2(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
+  if (Printer().http != nullptr && cups != nullptr) cups->close(std::exchange(Printer().http, nullptr));
+  if (jobId_ != 0 && cups != nullptr) cups->cancelJob(CUPS_HTTP_DEFAULT, destination_.c_str(), jobId_, 0);
   jobId_ = 0;
   sent_.clear();
 }

@@ -7,11 +7,26 @@
 
 namespace tally {
 
+// Why the printer cannot take a job now.
+enum class PrinterProblem {
+  None,
+  NoPrintingLibrary,   // the spooler's client library is not installed
+  NoSpooler,           // no spooler answers (cupsd is not running)
+  NoDefault,           // the spooler has no default destination
+  NoSuchDestination,   // LPDEST or PRINTER names one the spooler does not have
+  Stopped,             // the destination is stopped (jobs would be held)
+  Refusing,            // the destination does not accept jobs
+};
+
+PrinterProblem PrinterProblemNow();
 // The destination exists, is not stopped and accepts jobs.
-bool PrinterReady();
+inline bool PrinterReady() { return PrinterProblemNow() == PrinterProblem::None; }
+// The problem and the way out in one status line (at most 47 characters).
+const char* PrinterProblemText(PrinterProblem problem);
 
 // Failures are printer codes of the error handler: 68 when the destination
-// is missing or refuses the job, 25 when a write or the end of the job fails.
+// is missing or refuses the job (or the client library is not installed),
+// 25 when a write or the end of the job fails.
 class PrintJob {
  public:
   PrintJob() = default;

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 
 #include "output/report_channel.h"
 #include "platform/failure.h"
 #include "platform/fault_injection.h"
+#include "platform/print_library.h"
 #include "platform/printer.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
 #include "tests/support/armed_shell.h"
+#include "tests/support/failure_code.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "tests/support/test_spooler.h"
@@ -72,19 +76,64 @@ TEST_F(Printer, AReportIsOneJobWhoseBytesArriveExactly) {
   EXPECT_EQ(TestSpooler::Get().completedJobs(), 1);
 }
 
-TEST_F(Printer, ReadinessFollowsTheQueueAndTheChosenDestination) {
+// Each way the printer can be unready, told apart, and undone again.
+TEST_F(Printer, ReadinessSaysWhyItIsNotReady) {
   TestSpooler& spooler = TestSpooler::Get();
+  struct Case {
+    const char* what;
+    std::function<void()> make, undo;
+    PrinterProblem problem;
+  };
+  const Case cases[] = {
+      {"ready", [] {}, [] {}, PrinterProblem::None},
+      {"stopped", [&] { spooler.stop(); }, [&] { spooler.start(); }, PrinterProblem::Stopped},
+      {"refusing", [&] { spooler.reject(); }, [&] { spooler.accept(); }, PrinterProblem::Refusing},
+      {"unknown LPDEST", [] { ::setenv("LPDEST", "NOSUCHQUEUE", 1); }, [] { ::unsetenv("LPDEST"); },
+       PrinterProblem::NoSuchDestination},
+      {"LPDEST of the queue", [] { ::setenv("LPDEST", TestSpooler::kQueue, 1); }, [] { ::unsetenv("LPDEST"); },
+       PrinterProblem::None},
+      {"no default", [&] { spooler.dropDefault(); }, [&] { spooler.restoreDefault(); }, PrinterProblem::NoDefault},
+      {"no spooler", [&] { spooler.halt(); }, [&] { spooler.launch(); }, PrinterProblem::NoSpooler},
+      {"no library", [] { SetPrintLibraryNameForTesting("libtally-no-such-library.so.2"); },
+       [] { SetPrintLibraryNameForTesting(nullptr); }, PrinterProblem::NoPrintingLibrary},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    EXPECT_EQ(PrinterProblemNow(), c.problem) << c.what;
+    EXPECT_EQ(PrinterReady(), c.problem == PrinterProblem::None) << c.what;
+    const std::string text = PrinterProblemText(c.problem);
+    EXPECT_EQ(text.empty(), c.problem == PrinterProblem::None) << c.what;
+    EXPECT_LE(text.size(), 47u) << text;
+    c.undo();
+  }
   EXPECT_TRUE(PrinterReady());
-  spooler.stop();
-  EXPECT_FALSE(PrinterReady());
-  spooler.start();
-  spooler.reject();
-  EXPECT_FALSE(PrinterReady());
-  spooler.accept();
-  ::setenv("LPDEST", "NOSUCHQUEUE", 1);
-  EXPECT_FALSE(PrinterReady());
-  ::setenv("LPDEST", TestSpooler::kQueue, 1);
-  EXPECT_TRUE(PrinterReady());
+}
+
+// The status line says why before the dialog asks; the dialog's text stays.
+TEST_F(Printer, TheStatusLineSaysWhyThePrinterIsNotReady) {
+  TestSpooler::Get().dropDefault();
+  std::string asked;
+  HeadlessPushStep([&] { asked = ScreenText(); });
+  HeadlessPushKey('n');
+  EXPECT_FALSE(CheckPrinter());
+  TestSpooler::Get().restoreDefault();
+  EXPECT_NE(asked.find("Printer Error. Continue?"), std::string::npos) << asked;
+  EXPECT_EQ(testing::RowText(25).substr(1, 47), std::string(PrinterProblemText(PrinterProblem::NoDefault)) +
+                                                    std::string(47 - std::strlen(PrinterProblemText(PrinterProblem::NoDefault)), ' '));
+}
+
+// Without the client library a job fails as a missing printer does, and
+// printing works again once it is there.
+TEST_F(Printer, WithoutTheLibraryAJobIsAPrinterFailure) {
+  SetPrintLibraryNameForTesting("libtally-no-such-library.so.2");
+  PrintJob job;
+  EXPECT_EQ(testing::FailureCode([&] { job.open("title"); }), code::DeviceUnavailable);
+  EXPECT_FALSE(job.isOpen());
+  SetPrintLibraryNameForTesting(nullptr);
+  HeadlessPushKey(AltLetterKey('O'));
+  EXPECT_TRUE(RunReport(kVideo, Layout));
+  TestSpooler::Get().waitForJobs();
+  EXPECT_EQ(TestSpooler::Get().printed(), kPrinted);
 }
 
 TEST_F(Printer, AStoppedQueueAsksUntilItIsReadyOrTheUserSaysNo) {

@@ -150,6 +150,15 @@ void TestSpooler::reset() {
   completedBefore_ = completedJobs();
 }
 
+// The spooler forgets its default only with the queue that is the default:
+// a spare one takes the part and goes.
+void TestSpooler::dropDefault() {
+  run({"lpadmin", "-p", "TALLYSPARE", "-E", "-v", "tallytest:/dev/null"});
+  run({"lpadmin", "-d", "TALLYSPARE"});
+  run({"lpadmin", "-x", "TALLYSPARE"});
+}
+void TestSpooler::restoreDefault() { run({"lpadmin", "-d", kQueue}); }
+
 void TestSpooler::stop() { run({"cupsdisable", kQueue}); }
 void TestSpooler::start() { run({"cupsenable", kQueue}); }
 void TestSpooler::reject() { run({"cupsreject", kQueue}); }

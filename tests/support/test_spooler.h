@@ -21,6 +21,10 @@ class TestSpooler {
   void reject();   // cupsreject: new jobs are refused
   void accept();   // cupsaccept
   void restart();  // the daemon ended and started again: open connections break
+  void halt();     // the daemon ended: no spooler runs
+  void launch();   // the daemon started (again), its queues as they were
+  void dropDefault();     // the spooler keeps its queue but has no default destination
+  void restoreDefault();  // the queue is the default again
   // Waits until no job is pending (the printed bytes are all in the file).
   void waitForJobs() const;
   std::string printed() const;  // every job's bytes, back to back
@@ -34,8 +38,6 @@ class TestSpooler {
  private:
   TestSpooler();
   void run(std::initializer_list<std::string> argv) const;
-  void launch();
-  void halt();
   std::filesystem::path root_;
   std::filesystem::path output_;
   int pid_ = -1;

@@ -268,11 +268,19 @@ TEST_F(LinuxProgram, DebianPackageListsItsFilesAndInstallsAndRemovesCleanly) {
     EXPECT_EQ(line.find("hardening-no-bindnow"), std::string::npos) << line;
     EXPECT_EQ(line.find("hardening-no-relro"), std::string::npos) << line;
   }
-  ASSERT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package Version Depends", log), 0);
-  EXPECT_NE(ReadFile(log).find("Package: tallyhold"), std::string::npos) << ReadFile(log);
+  ASSERT_EQ(Shell("dpkg-deb -f '" + deb.string() + "' Package Version Depends Recommends", log), 0);
+  const std::string fields = ReadFile(log);
+  const auto field = [&](const std::string& name) {
+    const std::size_t at = fields.find(name + ": ");
+    return at == std::string::npos ? std::string() : fields.substr(at, fields.find('\n', at) - at);
+  };
+  EXPECT_EQ(field("Package"), "Package: tallyhold") << fields;
   // The PDF helper's libraries, and the font it draws with.
   for (const char* package : {"fonts-dejavu-core", "libcairo2", "libpango-1.0-0"})
-    EXPECT_NE(ReadFile(log).find(package), std::string::npos) << package << "\n" << ReadFile(log);
+    EXPECT_NE(field("Depends").find(package), std::string::npos) << package << "\n" << fields;
+  // Printing is loaded when used: recommended, not a dependency.
+  EXPECT_EQ(field("Recommends"), "Recommends: libcups2t64 | libcups2") << fields;
+  EXPECT_EQ(field("Depends").find("libcups"), std::string::npos) << fields;
 
   // Into a private root of its own (the dependencies are the host's own).
   const fs::path root = dir.path() / "root";

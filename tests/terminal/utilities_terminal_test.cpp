@@ -1,11 +1,12 @@
 // The manuals printed from the options menu of the program in a real
 // terminal, on a private spooler whose queue is stopped until the user has
-// been asked.
+// been asked. The print spooler's library is loaded only then.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -17,6 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 constexpr int kWaitMs = 5000;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(UtilitiesTerminal, ManualsPrintOnceTheStoppedPrinterIsBackAndYesIsChosen) {
   TestSpooler& spooler = TestSpooler::Get();
@@ -38,6 +44,11 @@ TEST(UtilitiesTerminal, ManualsPrintOnceTheStoppedPrinterIsBackAndYesIsChosen) {
   };
   ASSERT_NO_FATAL_FAILURE(answer("Select Monitor Type", 'c'));
   ASSERT_NO_FATAL_FAILURE(answer("Press any key to continue", 'x'));
+  const auto printingLibraryMapped = [&] {
+    return ReadAll("/proc/" + std::to_string(t.pid) + "/maps").find("libcups") != std::string::npos;
+  };
+  ASSERT_TRUE(WaitForText(t, "Quit", kWaitMs)) << ScreenText(t);
+  EXPECT_FALSE(printingLibraryMapped()) << "loaded before anything printed";
   ASSERT_NO_FATAL_FAILURE(answer("Quit", 'o'));
   ASSERT_NO_FATAL_FAILURE(answer("Print Manuals", 'p'));
   ASSERT_NO_FATAL_FAILURE(answer("Make sure printer is on", 'o'));
@@ -53,6 +64,7 @@ TEST(UtilitiesTerminal, ManualsPrintOnceTheStoppedPrinterIsBackAndYesIsChosen) {
   EXPECT_TRUE(WaitUntil(t, [&] { return spooler.completedJobs() >= 2; }, kWaitMs));
   spooler.waitForJobs();
   EXPECT_EQ(spooler.printed(), manuals);
+  EXPECT_TRUE(printingLibraryMapped());
 
   // Back in the options menu: Esc, then Quit.
   ASSERT_TRUE(WaitForText(t, "Print Manuals", kWaitMs)) << ScreenText(t);
