@@ -2,6 +2,8 @@
 // The program's own files (TALLY.HLP, TALLY.API, the manuals): beside the
 // data in the current directory, as the program always kept them, or else
 // in the data directory of an installed copy (share/tallyhold beside bin/).
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,13 @@ std::string ResourceDirectory(const std::string& name,
 // directory, then the installed data directory (when one is known).
 std::vector<std::string> ResourceFolders(
     const std::string& dataDirectory = InstalledDataDirectory());
+// The whole of resource file `name`, found as ResourcePath finds it, read
+// once and kept: a later call costs one look at the file and reads it again
+// only when it changed on disk (another file under the name, or its size or
+// times differ). Null when it is missing; throws Failure as ReadWholeFile
+// does when it cannot be read. What a caller holds stays valid after a reload.
+std::shared_ptr<const std::vector<std::uint8_t>> ResourceBytes(
+    const std::string& name, const std::string& dataDirectory = InstalledDataDirectory());
 
 // Where the program's own files are taken from for the program copy and the
 // manuals print: wherever TALLY.HLP was found.

@@ -80,6 +80,35 @@ TEST(ResourceFiles, CurrentDirectoryFirstThenTheDataDirectory) {
   EXPECT_EQ(ResourcePath("TALLY.API", ""), "TALLY.API");
 }
 
+// Read once: the same bytes come back until the file changes on disk, even
+// to the same size, or another file takes its place.
+TEST(ResourceFiles, ReadOnceAndAgainOnlyWhenTheFileChanged) {
+  TempDir dir;
+  fs::create_directory(dir.path() / "data");
+  const std::string data = (dir.path() / "data").string();
+  dir.write("data/TALLY.API", "installed");
+  const auto text = [](const auto& bytes) { return std::string(bytes->begin(), bytes->end()); };
+
+  const auto first = ResourceBytes("TALLY.API", data);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(text(first), "installed");
+  EXPECT_EQ(ResourceBytes("TALLY.API", data), first) << "read again unchanged";
+
+  dir.write("TALLY.API", "beside");  // the current directory comes first
+  const auto beside = ResourceBytes("TALLY.API", data);
+  EXPECT_EQ(text(beside), "beside");
+  EXPECT_EQ(text(first), "installed") << "what a caller held changed under it";
+
+  const auto before = fs::last_write_time(dir.path() / "TALLY.API");
+  dir.write("TALLY.API", "BESIDE");  // in place, same size
+  fs::last_write_time(dir.path() / "TALLY.API", before);  // even with the old time
+  EXPECT_EQ(text(ResourceBytes("TALLY.API", data)), "BESIDE");
+
+  fs::remove(dir.path() / "TALLY.API");
+  EXPECT_EQ(text(ResourceBytes("TALLY.API", data)), "installed");
+  EXPECT_EQ(ResourceBytes("TALLY.HLP", data), nullptr);
+}
+
 TEST(ResourceFiles, InstalledDataDirectoryIsBesideTheExecutablesBin) {
   const std::string data = InstalledDataDirectory();
   const fs::path exe = fs::read_symlink("/proc/self/exe");

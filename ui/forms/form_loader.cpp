@@ -24,9 +24,9 @@ int ObjectsInAllWindows() {
 }  // namespace
 
 int LoadForm(const std::string& fileName, int entry, int window) {
-  const std::string path = ResourcePath(fileName);
-  if (!FileExists(path)) return 0;
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  const auto file = ResourceBytes(fileName);
+  if (file == nullptr) return 0;
+  const std::vector<std::uint8_t>& bytes = *file;
   const std::int64_t start = LookUpEntry(bytes, reskind::Form, entry);
   if (start < 0) return 1;
   const Window& target = WindowAt(window);  // "Window n not open" when it is not

@@ -51,10 +51,10 @@ bool ReadMenuBlock(ByteReader& in, Menu& out) {
 }
 
 int LoadMenu(const std::string& fileName, int entry, int which) {
-  const std::string path = ResourcePath(fileName);
-  if (!FileExists(path)) return 0;
+  const auto file = ResourceBytes(fileName);
+  if (file == nullptr) return 0;
   if (which < -2 || which > kMenuSlots) return 1;
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  const std::vector<std::uint8_t>& bytes = *file;
   const std::int64_t start = LookUpEntry(bytes, WhichKind(which), entry);
   if (start < 0) return 1;
   ByteReader in{bytes};

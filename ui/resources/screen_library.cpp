@@ -37,10 +37,10 @@ std::string FieldText(const char* field, std::size_t width) {
 }
 
 int LoadScreenWindow(int screen, const HelpControl& control, bool hidden) {
-  const std::string name = ResourcePath(ScreenFileName(screen, control));
-  if (!FileExists(name)) return 0;
+  const auto file = ResourceBytes(ScreenFileName(screen, control));
+  if (file == nullptr) return 0;
   ScreenLibrary().lastWindow = 0;
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(name);
+  const std::vector<std::uint8_t>& bytes = *file;
   ScreenRecord record;
   if (!ParseScreen(bytes, screen, control.separateFiles == 0, record)) return 1;
   const ScreenHead& head = record.head;
@@ -198,12 +198,14 @@ int LastLoadedScreenWindow() { return ScreenLibrary().lastWindow; }
 
 bool ScreenLibraryIntact(const HelpControl& control) {
   if (control.separateFiles != 0) return true;
-  std::vector<std::uint8_t> bytes;
+  std::shared_ptr<const std::vector<std::uint8_t>> file;
   try {
-    bytes = ReadWholeFile(ResourcePath(ScreenFileName(0, control)));
+    file = ResourceBytes(ScreenFileName(0, control));
   } catch (const Failure&) {
     return false;
   }
+  if (file == nullptr) return false;
+  const std::vector<std::uint8_t>& bytes = *file;
   ByteReader in{std::span<const std::uint8_t>(bytes)};
   in.seek(kCountOffset);
   const int count = in.i16();

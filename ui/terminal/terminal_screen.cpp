@@ -29,8 +29,8 @@ namespace tally {
 namespace {
 
 constexpr std::string_view kNotice = "enlarge the terminal to 80 x 25";
-// How long start-up waits for the terminal to answer the keyboard query.
-constexpr int kProbeWaitMs = 300;
+// How long after start a question about the terminal's answer waits for it.
+constexpr int kAnswerWaitMs = 300;
 // How long start-up waits for the terminal to follow a resize request.
 constexpr int kResizeWaitMs = 150;
 // Quit's longest wait for the device-attributes answer that ends the drain.
@@ -81,6 +81,7 @@ struct TerminalState {
   bool atexitInstalled = false;
   bool answersDeviceAttributes = false;  // seen at start: Quit drains up to its answer
   bool answersKitty = false;
+  std::uint64_t answerDueMs = 0;  // start + kAnswerWaitMs: no later wait for the answer
   std::string acsEnable;  // sent with the modes when the line-drawing set is in use
   std::uint64_t bytesWritten = 0;
   struct sigaction previous[NSIG]{};
@@ -429,6 +430,20 @@ void RequestTermination() {
   Terminal().terminateSignal.compare_exchange_strong(expected, SIGHUP);
 }
 
+// The answers to the start-up query are taken whenever they come, among the
+// keys: the first frame never waits for them. Only what depends on them
+// (whether bare Alt is reported) waits, when it is first asked, and a
+// terminal answers in order, so once a key has come the answer has too.
+void TakeAnswers() {
+  TerminalState& t = Terminal();
+  if (t.decoder.deviceAttributesSeen) t.answersDeviceAttributes = true;
+  if (t.decoder.kittyReplySeen && !t.answersKitty) {
+    t.answersKitty = true;
+    t.kittyOn = true;
+    WriteRaw(kKittyOn);
+  }
+}
+
 // One wait of at most waitMs (-1: no limit) for input or a signal.
 void WaitOnce(int waitMs) {
   TerminalState& t = Terminal();
@@ -459,25 +474,9 @@ void WaitOnce(int waitMs) {
     }
   }
   FlushInput(t.decoder, now, t.scratch);
+  TakeAnswers();
   Enqueue(t.scratch);
   if (t.stopRequested.exchange(false) && !t.hungUp) Suspend();
-}
-
-void ProbeKeyboard() {
-  TerminalState& t = Terminal();
-  std::uint64_t until = NowMs() + kProbeWaitMs;
-  while (!t.decoder.deviceAttributesSeen && !t.hungUp) {
-    std::uint64_t now = NowMs();
-    if (now >= until) break;
-    WaitOnce(static_cast<int>(until - now));
-  }
-  t.answersDeviceAttributes = t.decoder.deviceAttributesSeen;
-  // The kitty answer comes before the device attributes when the protocol is there.
-  t.answersKitty = t.decoder.kittyReplySeen;
-  if (t.decoder.kittyReplySeen) {
-    t.kittyOn = true;
-    WriteRaw(kKittyOn);
-  }
 }
 
 void WaitForResize() {
@@ -575,7 +574,7 @@ bool OpenTerminal(std::string& why) {
   WriteRaw(kModesOn);
   WriteRaw(t.acsEnable);
   WriteRaw(kKeyboardQuery);
-  ProbeKeyboard();
+  t.answerDueMs = NowMs() + kAnswerWaitMs;
 
   ReadSize();
   if (SizeTooSmall()) {
@@ -644,7 +643,15 @@ bool PollTerminal(InputEvent& out, int timeoutMs) {
   }
 }
 
-bool TerminalReportsBareAlt() { return Terminal().kittyOn; }
+bool TerminalReportsBareAlt() {
+  TerminalState& t = Terminal();
+  while (t.open && !t.answersDeviceAttributes && !t.hungUp && t.terminateSignal == 0) {
+    const std::uint64_t now = NowMs();
+    if (now >= t.answerDueMs) break;
+    WaitOnce(static_cast<int>(t.answerDueMs - now));
+  }
+  return t.kittyOn;
+}
 bool TerminalHasSixteenColours() { return Terminal().sixteenColours; }
 bool TerminalHasDirectColour() { return Terminal().directColour; }
 
