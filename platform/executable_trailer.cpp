@@ -2,10 +2,13 @@
 // The running program's file cannot be opened for writing, so a new copy is
 // written beside it and renamed over it in one step.
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -31,6 +34,51 @@ void ReadExactly(int fd, const std::string& path, std::uint64_t offset, char* ou
                  std::size_t size) {
   if (ReadFullyAt(fd, path, offset, out, size) != size)
     throw Failure(code::InputPastEnd, path + " changed while it was copied");
+}
+
+// A test's "clone" fault stands for a file system that cannot share blocks.
+bool KernelMayCopy(const std::string& path) {
+  try {
+    CheckInjectedFault("clone", path);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+// The whole file as a clone sharing the source's blocks, where the file
+// system can (the trailer is then the only block written); false where it
+// cannot, with nothing written.
+bool Cloned(int from, int to, const std::string& path) {
+  return KernelMayCopy(path) && ::ioctl(to, FICLONE, from) == 0;
+}
+
+// Bytes [begin, end) of the source to the same offsets of the copy: in the
+// kernel (which may share the blocks) where it can, else through a buffer.
+void CopyRange(int from, int to, const std::string& path, const std::string& temp, std::uint64_t begin,
+               std::uint64_t end) {
+  bool inKernel = KernelMayCopy(path);
+  std::uint64_t at = begin;
+  while (inKernel && at < end) {
+    auto in = static_cast<loff_t>(at), out = static_cast<loff_t>(at);
+    const ssize_t n = ::copy_file_range(from, &in, to, &out, static_cast<std::size_t>(end - at), 0);
+    if (n > 0) {
+      at += static_cast<std::uint64_t>(n);
+      continue;
+    }
+    if (n == 0) throw Failure(code::InputPastEnd, path + " changed while it was copied");
+    if (errno == EINTR) continue;
+    // Not across these file systems, or not here at all: the buffer copies the rest.
+    if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL) break;
+    ThrowErrno(errno, "write", temp);
+  }
+  std::vector<char> buffer(at < end ? 1 << 16 : 0);
+  while (at < end) {
+    const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(end - at, buffer.size()));
+    ReadExactly(from, path, at, buffer.data(), n);
+    WriteFullyAt(to, temp, static_cast<std::int64_t>(at), buffer.data(), n);
+    at += n;
+  }
 }
 
 }  // namespace
@@ -74,20 +122,12 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
     if (::fchown(copy.fd, st.st_uid, st.st_gid) != 0 && errno != EPERM)
       ThrowErrno(errno, "write", temp);
 
-    std::vector<char> buffer(1 << 16);
-    const auto copyRange = [&](std::uint64_t from, std::uint64_t to) {
-      for (std::uint64_t at = from; at < to;) {
-        const std::size_t n =
-            static_cast<std::size_t>(to - at < buffer.size() ? to - at : buffer.size());
-        ReadExactly(source.fd, path, at, buffer.data(), n);
-        WriteFullyAt(copy.fd, temp, -1, buffer.data(), n);
-        at += n;
-      }
-    };
-    copyRange(0, image);
-    WriteFullyAt(copy.fd, temp, -1, trailer.data(), trailer.size());
+    if (!Cloned(source.fd, copy.fd, path)) {
+      CopyRange(source.fd, copy.fd, path, temp, 0, image);
+      CopyRange(source.fd, copy.fd, path, temp, image + kTrailerSize, length);
+    }
     // Whatever follows the old trailer (the delivered CR LF) stays.
-    copyRange(image + kTrailerSize, length);
+    WriteFullyAt(copy.fd, temp, static_cast<std::int64_t>(image), trailer.data(), trailer.size());
     if (::fsync(copy.fd) != 0) ThrowErrno(errno, "flush", temp);
     const int fd = copy.fd;
     copy.fd = -1;

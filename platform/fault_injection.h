@@ -8,7 +8,8 @@ namespace tally {
 
 // The next `times` operations whose file name matches `pattern` (DOS pattern,
 // "*" for all) fail with `code`. Operations: "open", "read", "write", "delete",
-// "rename", "diskfree", "print". DiskFree's names are its drive's ("A:", "C:").
+// "rename", "diskfree", "print", and "clone" (a copy in the kernel: the copy
+// goes through a buffer instead). DiskFree's names are its drive's ("A:", "C:").
 void InjectFault(const std::string& operation, const std::string& pattern, int code, int times = 1);
 // The next write to a file matching `pattern` puts only its first `bytes`
 // bytes into the file, then fails with `code`: a disk that fills mid-write.

@@ -215,19 +215,26 @@ TEST_F(Executable, WriteTrailerAppendsToAnExecutableWithoutOne) {
   EXPECT_EQ(std::system((path + " </dev/null").c_str()), 0);
 }
 
+// In the kernel (a clone or a kernel copy, where the file system has them)
+// and through a buffer where it has neither: the same bytes.
 TEST_F(Executable, WriteTrailerReplacesTheOldOneAndKeepsWhatFollows) {
-  const std::string path = CopyOfTrue();
-  const std::string image = dir.read("tally");
-  dir.write("tally", image + std::string(28, '0') + "\r\n");
-  fs::permissions(path, fs::perms(0755));
-  const TrailerBytes trailer = Trailer("5511001000000000000000 45678");
-  WriteTrailer(path, trailer);
-  EXPECT_EQ(dir.read("tally"), image + std::string(trailer.begin(), trailer.end()) + "\r\n");
+  for (const bool buffered : {false, true}) {
+    const std::string path = CopyOfTrue();
+    const std::string image = dir.read("tally");
+    dir.write("tally", image + std::string(28, '0') + "\r\n");
+    fs::permissions(path, fs::perms(0755));
+    const TrailerBytes trailer = Trailer("5511001000000000000000 45678");
+    if (buffered) InjectFault("clone", "*", code::DeviceIoError, 100);
+    WriteTrailer(path, trailer);
+    EXPECT_EQ(dir.read("tally"), image + std::string(trailer.begin(), trailer.end()) + "\r\n") << buffered;
 
-  // A short old trailer is completed to 28 bytes.
-  dir.write("tally", image + "0000");
-  WriteTrailer(path, trailer);
-  EXPECT_EQ(dir.read("tally"), image + std::string(trailer.begin(), trailer.end()));
+    // A short old trailer is completed to 28 bytes.
+    dir.write("tally", image + "0000");
+    WriteTrailer(path, trailer);
+    EXPECT_EQ(dir.read("tally"), image + std::string(trailer.begin(), trailer.end())) << buffered;
+    ClearFaults();
+    fs::remove(path);
+  }
 }
 
 TEST_F(Executable, WriteTrailerThroughALinkReplacesTheFileNotTheLink) {
