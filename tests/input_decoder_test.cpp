@@ -305,6 +305,44 @@ TEST(InputDecoder, RepliesToTheStartUpQueriesAreRecorded) {
   EXPECT_TRUE(out.empty());
 }
 
+// Palette answers as xterm (numbered, ST), tmux (no number) and others (BEL,
+// short hex) send them, split anywhere; they are answers only while some are
+// awaited, and the device attributes, asked for after them, end the wait.
+TEST(InputDecoder, PaletteAnswersAreRecordedOnlyWhileAwaited) {
+  const std::string answers =
+      "\x1b]4;1;rgb:0000/0000/afaf\x1b\\\x1b]4;rgb:00/87/00\x1b\\\x1b]4;15;rgb:f/f/f\a\x1b[>41;379;0c";
+  for (const bool split : {false, true}) {
+    InputDecoder d;
+    d.paletteAnswersAwaited = 3;
+    std::vector<InputEvent> out;
+    for (std::size_t i = 0; i < answers.size(); i += split ? 1 : answers.size())
+      FeedInput(d, reinterpret_cast<const std::uint8_t*>(answers.data()) + i, split ? 1 : answers.size(),
+                1000 + i, out);
+    EXPECT_TRUE(out.empty()) << Describe(out);
+    ASSERT_EQ(d.paletteAnswers.size(), 3u) << split;
+    EXPECT_EQ(d.paletteAnswers[0].entry, 1);
+    EXPECT_EQ(d.paletteAnswers[0].blue, 0xafaf);
+    EXPECT_EQ(d.paletteAnswers[1].entry, -1);
+    EXPECT_EQ(d.paletteAnswers[1].green, 0x8787);
+    EXPECT_EQ(d.paletteAnswers[2].red, 0xffff);
+    EXPECT_EQ(d.paletteAnswersAwaited, 0);
+    EXPECT_EQ(d.secondaryAttributes, 41);
+  }
+  // Not awaited: ESC ] is Alt with ']' (no DOS key), and what follows is typed.
+  InputDecoder d;
+  std::vector<InputEvent> out;
+  const std::string typed = "\x1b]4";
+  FeedInput(d, reinterpret_cast<const std::uint8_t*>(typed.data()), typed.size(), 0, out);
+  FlushInput(d, kEscapeWaitMs, out);
+  EXPECT_TRUE(d.paletteAnswers.empty());
+  EXPECT_EQ(Describe(out), Describe(Events{Key('4')}));
+  // The device attributes end the wait even when no palette answer came.
+  d.paletteAnswersAwaited = 16;
+  const std::string attributes = "\x1b[?62;c";
+  FeedInput(d, reinterpret_cast<const std::uint8_t*>(attributes.data()), attributes.size(), 100, out);
+  EXPECT_EQ(d.paletteAnswersAwaited, 0);
+}
+
 const std::vector<Case>& GarbageCases() {
   static const std::vector<Case> cases = {
       {"CSI broken by a control character", "\x1b[1\x03", {Key(key::CtrlC)}},

@@ -229,6 +229,7 @@ struct ModelTerminal {
   int fg = -1, bg = -1;
   bool blink = false;
   bool lineDrawing = false;  // ESC ( 0 in force: glyphs stored as 0x10000 + the character
+  bool fillsTerminal = true;  // else the terminal is larger: nothing may colour past the screen
   std::string error;
 
   std::vector<int> Numbers(const std::string& p) {
@@ -258,6 +259,8 @@ struct ModelTerminal {
         fg = n - 90 + 8;
       } else if (n >= 40 && n <= 47) {
         bg = n - 40;
+      } else if (n >= 100 && n <= 107) {
+        bg = n - 100 + 8;
       } else if (n == 5) {
         blink = true;
       } else if (n == 25) {
@@ -331,8 +334,14 @@ struct ModelTerminal {
           col += v[0] < 1 ? 1 : v[0];
           if (col > kScreenCols) error = "moved past the last column";
           wrapPending = false;
+        } else if (f == 'D') {
+          if (wrapPending) error = "moved back from a pending wrap";
+          col -= v[0] < 1 ? 1 : v[0];
+          if (col < 1) error = "moved before the first column";
         } else if (f == 'm') {
           Sgr(v);
+        } else if ((f == 'K' || (f == 'J' && (fg != -1 || bg != -1))) && !fillsTerminal) {
+          error = std::string("coloured past the screen with ") + f;
         } else if (f == 'X' || f == 'K') {
           // Erased cells take the pen's background; the cursor stays.
           const int n = f == 'K' ? kScreenCols - col + 1 : (v[0] < 1 ? 1 : v[0]);
@@ -356,6 +365,7 @@ struct ModelTerminal {
       }
       if (b == '\n') {
         if (row == kScreenRows) error = "scrolled";
+        if (wrapPending) error = "line feed from a pending wrap";
         ++row;
         ++i;
         continue;
@@ -388,10 +398,12 @@ struct ModelTerminal {
         const ModelCell& m = cells[(row - 1) * kScreenCols + (c - 1)];
         int wantFg = kAnsi[w.attr & 7] + (w.attr & 8);
         int wantBg = kAnsi[(w.attr >> 4) & 7];
-        if (r.colours >= 256) {
+        if (r.colours >= 256 && !r.ownPalette) {
           wantFg = 2000 + kEntry256[w.attr & 15];
           wantBg = 2000 + kEntry256[(w.attr >> 4) & 7];
         }
+        // Bright white on light grey: the grey a step darker.
+        if ((w.attr & 0x7F) == 0x7F) wantBg = r.colours >= 256 ? 2000 + kShadedGreyEntry : 8;
         char32_t glyph = r.utf8 ? Cp437ToUnicode(w.ch) : static_cast<char32_t>(Cp437ToAscii(w.ch));
         if (!r.utf8 && !r.acsOn.empty())
           for (const auto& [cp437, vt] : kSingleLines)
@@ -400,7 +412,9 @@ struct ModelTerminal {
         const bool erasable = w.ch == ' ' && !(cursor.visible && row == cursor.row && c == cursor.col);
         if (m.glyph != glyph || m.bg != wantBg ||
             (!erasable && (m.fg != wantFg || m.blink != ((w.attr & 0x80) != 0))))
-          return "cell " + std::to_string(row) + "," + std::to_string(c);
+          return "cell " + std::to_string(row) + "," + std::to_string(c) + " attr " + std::to_string(w.attr) +
+                 " ch " + std::to_string(w.ch) + " model fg " + std::to_string(m.fg) + " bg " + std::to_string(m.bg) +
+                 " want " + std::to_string(wantFg) + "/" + std::to_string(wantBg);
       }
     return "";
   }
@@ -413,15 +427,22 @@ TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
     const char* what;
     int colours;
     bool erase, lineDrawing;
+    bool ownPalette = false, fillsTerminal = true;
   };
-  for (const Setup& setup : {Setup{"ANSI", 16, false, false}, Setup{"256 with erase", 256, true, false},
-                             Setup{"line drawing with erase", 16, true, true}}) {
+  for (const Setup& setup :
+       {Setup{"ANSI", 16, false, false}, Setup{"256 with erase", 256, true, false},
+        Setup{"line drawing with erase", 16, true, true},
+        Setup{"256 with the program's palette", 256, true, false, true},
+        Setup{"a larger terminal", 256, true, false, false, false}}) {
     std::mt19937 rng(80 * 25);
     Renderer r;
     r.colours = setup.colours;
     r.erase = setup.erase;
+    r.ownPalette = setup.ownPalette;
+    r.fillsTerminal = setup.fillsTerminal;
     if (setup.lineDrawing) UseLineDrawing(r);
     ModelTerminal term;
+    term.fillsTerminal = setup.fillsTerminal;
     ScreenImage s = Filled(' ', 0x07);
     auto randomChar = [&]() -> std::uint8_t {
       switch (rng() % 4) {
@@ -437,7 +458,9 @@ TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
         int row = 1 + static_cast<int>(rng() % kScreenRows);
         int col = 1 + static_cast<int>(rng() % kScreenCols);
         int len = 1 + static_cast<int>(rng() % 30);
-        auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : 0x17);
+        // The dialogs' colours among them: white on grey takes a shade.
+        static constexpr std::uint8_t kCommon[] = {0x17, 0x70, 0x7F, 0xFF};
+        auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : kCommon[rng() % 4]);
         const bool blanks = rng() % 3 == 0;
         for (int i = 0; i < len; ++i) {
           int cell = (row - 1) * kScreenCols + (col - 1) + i;
@@ -491,22 +514,25 @@ TEST(Renderer, On256ColoursEveryPcColourIsItsPaletteEntry) {
     if (pc < 8) {
       Renderer onBackground;
       onBackground.colours = 256;
-      const std::string bg = RenderFrame(onBackground, Filled('a', static_cast<std::uint8_t>(pc << 4 | 15)),
+      const std::string bg = RenderFrame(onBackground, Filled('a', static_cast<std::uint8_t>(pc << 4 | 14)),
                                          CursorState{});
       EXPECT_NE(bg.find("48;5;" + std::to_string(kEntry256[pc]) + "m"), std::string::npos) << pc;
     }
   }
-  // A colour change is still one short sequence.
+  // A colour change is still one short sequence, with both colours where
+  // both change: bright white on light grey takes the shaded grey.
   ScreenImage s = Filled(' ', 0x70);
   Renderer r;
   r.colours = 256;
   RenderFrame(r, s, CursorState{});
-  s.at(5, 5) = Cell{'Y', 0x7F};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;5H\x1b[38;5;231mY");
-  // Bright white on light grey, the default button's colours, stays readable.
+  s.at(5, 5) = Cell{'Y', 0x74};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;5H\x1b[38;5;124mY");
+  s.at(5, 6) = Cell{'Z', 0x7F};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[38;5;231;48;5;244mZ");
+  // The shade gives bright white 3:1 or better where the PC's grey gave 2.4.
   const double white = Luminance(RgbOfEntry(kEntry256[15]));
-  const double grey = Luminance(RgbOfEntry(kEntry256[7]));
-  EXPECT_GE((white + 0.05) / (grey + 0.05), 1.8);
+  EXPECT_LT((white + 0.05) / (Luminance(RgbOfEntry(kEntry256[7])) + 0.05), 2.5);
+  EXPECT_GE((white + 0.05) / (Luminance(RgbOfEntry(kShadedGreyEntry)) + 0.05), 3.0);
 }
 
 TEST(Renderer, BlankRunsBecomeEraseSequencesWhereTheTerminalErasesInColour) {
@@ -518,10 +544,12 @@ TEST(Renderer, BlankRunsBecomeEraseSequencesWhereTheTerminalErasesInColour) {
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;11H\x1b[47m\x1b[K");
   for (int c = 11; c <= 30; ++c) s.at(4, c) = Cell{' ', 0x70};
   s.at(4, 31) = Cell{'Z', 0x70};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[4;11H\x1b[20X\x1b[20C\x1b[30mZ");
-  // A short run is cheaper written out.
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\n\x1b[20X\x1b[20C\x1b[30mZ");
+  // A short run is cheaper written out; the last on its row a little less short.
   for (int c = 11; c <= 14; ++c) s.at(5, c) = Cell{' ', 0x70};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;11H    ");
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\n\x1b[21D    ");
+  for (int c = 11; c <= 15; ++c) s.at(6, c) = Cell{' ', 0x70};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\n\x1b[4D\x1b[5X");
 
   // A full repaint clears in the commonest blank colour and skips those cells.
   Renderer fresh;
@@ -545,7 +573,7 @@ TEST(Renderer, WithoutUtf8FramesUseTheTerminalsLineDrawingSet) {
   // A glyph the terminal's acsc leaves out is an ASCII look-alike as well.
   r.acsMap['q'] = 0;
   s.at(3, 2) = Cell{0xC4, 0x07};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;2H-");
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\n\x1b[8D-");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/terminal/support/pty_harness.h"
+#include "ui/terminal/renderer.h"
 
 namespace tally::testing {
 namespace {
@@ -89,6 +90,76 @@ TEST_F(KitTerminal, OverlappingWindowsCloseAndRestoreWhatTheyCovered) {
   TypeChar(t, 'o', VTERM_MOD_CTRL);
   ASSERT_TRUE(LogShows(4, "ev=1 key=15"));
   ASSERT_TRUE(WaitForText(t, "first window"));
+}
+
+// A terminal that tells its palette gets the PC colours there, and the
+// short ANSI codes from then on; it has its own sixteen back at the end. One
+// that tells nothing keeps its palette and gets the 256-colour codes.
+void PaletteRun(PtyTerminal& t, bool tells) {
+  static constexpr int kPcOfAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  t.answerPalette = tells;
+  ASSERT_TRUE(StartInPty(t, {BuiltProgram("kit_demo").string(), "windows"}, std::filesystem::temp_directory_path()));
+  ASSERT_TRUE(WaitForText(t, "third window"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  for (int entry = 0; entry < 16; ++entry)
+    EXPECT_EQ(t.palette[static_cast<std::size_t>(entry)],
+              tells ? PcColourRgb(kPcOfAnsi[entry]) : kXtermPalette[static_cast<std::size_t>(entry)])
+        << entry;
+  const std::size_t before = t.output.size();
+  TypeKey(t, VTERM_KEY_ESCAPE);  // the third window closes: the second shows again
+  ASSERT_TRUE(WaitForTextGone(t, "third window")) << ScreenText(t);
+  const std::string drawn = t.output.substr(before);
+  EXPECT_EQ(drawn.find(";5;") == std::string::npos && drawn.find("[38;") == std::string::npos &&
+                drawn.find("[48;") == std::string::npos,
+            tells)
+      << drawn;
+  EXPECT_EQ(CellAt(t, 11, 27).bg, 2);  // the second window's green, either way
+  TypeChar(t, 'x', VTERM_MOD_CTRL);
+  ASSERT_TRUE(WaitForExit(t));
+  EXPECT_EQ(TerminalLeftRestored(t), "");
+}
+
+TEST(KitTerminalPalette, ATerminalThatTellsItsPaletteGetsThePcColoursAndItsOwnBack) {
+  PtyTerminal t;
+  PaletteRun(t, true);
+}
+
+TEST(KitTerminalPalette, ATerminalThatTellsNothingKeepsItsPalette) {
+  PtyTerminal t;
+  PaletteRun(t, false);
+}
+
+// Mode 1036 (Alt as ESC) goes only to xterm, known by its environment or
+// its answer: another terminal may complain of a mode it does not know.
+TEST(KitTerminalModes, AltAsEscapeIsAskedOnlyOfXterm) {
+  for (const bool xterm : {true, false}) {
+    PtyTerminal t;
+    const std::vector<std::string> env = xterm ? std::vector<std::string>{"XTERM_VERSION=XTerm(379)"}
+                                               : std::vector<std::string>{};
+    ASSERT_TRUE(StartInPty(t, {BuiltProgram("kit_demo").string()}, std::filesystem::temp_directory_path(), 25, 80, env));
+    ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ")) << ScreenText(t);
+    TypeChar(t, 'x', VTERM_MOD_CTRL);
+    ASSERT_TRUE(WaitForExit(t));
+    EXPECT_EQ(t.output.find("\x1b[?1036h") != std::string::npos, xterm) << xterm;
+    EXPECT_EQ(t.output.find("\x1b[?1036r") != std::string::npos, xterm) << xterm;
+    EXPECT_EQ(TerminalLeftRestored(t), "");
+  }
+}
+
+// A terminal larger than the screen keeps one colour, its own, outside it.
+TEST_F(KitTerminal, ALargerTerminalKeepsItsOwnColourOutsideTheScreen) {
+  Start({"windows"}, 30, 100);
+  ASSERT_TRUE(WaitForText(t, "third window"));
+  ASSERT_TRUE(WaitForQuiet(t));
+  TypeKey(t, VTERM_KEY_ESCAPE);  // a change after the first frame: erases stay inside too
+  ASSERT_TRUE(WaitForTextGone(t, "third window")) << ScreenText(t);
+  for (int row = 1; row <= 30; ++row)
+    for (int col = row > 25 ? 1 : 81; col <= 100; ++col) {
+      const PtyCell c = CellAt(t, row, col);
+      ASSERT_EQ(c.bg, -1) << row << "," << col;
+      ASSERT_EQ(c.text, " ") << row << "," << col;
+    }
+  EXPECT_TRUE(IsBackground(2, 80));
 }
 
 struct KeyCase {

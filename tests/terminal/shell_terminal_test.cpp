@@ -574,15 +574,21 @@ TEST_F(ShellTerminal, QuitConfirmationFrameInUtf8AndWithoutIt) {
 
 // A terminal that cannot place the cursor gets one line and exit status 1,
 // and not a single control sequence.
+// A terminal that cannot move the cursor is told so; one without a terminfo
+// entry here (a newer terminal) is told the TERM that most terminals draw as.
 TEST_F(ShellTerminal, DumbTerminalGetsAMessageAndNothingElse) {
   CopyResources();
-  for (const char* term : {"TERM=dumb", "TERM=no-such-terminal"}) {
+  for (const auto& [term, says] : {std::pair{"TERM=dumb", "it needs one that can move the cursor"},
+                                   std::pair{"TERM=no-such-terminal",
+                                             "does not know the terminal TERM=no-such-terminal (no terminfo "
+                                             "entry here). Most terminals draw as xterm does: start it with "
+                                             "TERM=xterm-256color tally"}}) {
     PtyTerminal dumb;
     ASSERT_TRUE(StartInPty(dumb, {exe}, dir.path(), 25, 80, {term}));
     ASSERT_TRUE(WaitForExit(dumb, kWaitMs)) << term;
     ASSERT_TRUE(WIFEXITED(dumb.status)) << term;
     EXPECT_EQ(WEXITSTATUS(dumb.status), 1) << term;
-    EXPECT_NE(dumb.output.find("it needs one that can move the cursor"), std::string::npos) << dumb.output;
+    EXPECT_NE(dumb.output.find(says), std::string::npos) << dumb.output;
     EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << term << ": " << dumb.output;
     EXPECT_EQ(std::count(dumb.output.begin(), dumb.output.end(), '\n'), 1) << dumb.output;
   }

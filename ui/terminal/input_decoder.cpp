@@ -349,7 +349,14 @@ void HandleCsi(Decoding& x, const Params& p, bool hasIntermediate, char final) {
   if (hasIntermediate) return;  // mode reports and the like: not keys
   if (p.marker == '?') {
     if (final == 'u') x.d.kittyReplySeen = true;
-    if (final == 'c') x.d.deviceAttributesSeen = true;
+    if (final == 'c') {
+      x.d.deviceAttributesSeen = true;
+      x.d.paletteAnswersAwaited = 0;  // answered in order: any palette answer came before
+    }
+    return;
+  }
+  if (p.marker == '>') {
+    if (final == 'c') x.d.secondaryAttributes = p.at(0) < 0 ? 0 : p.at(0);
     return;
   }
   if (p.marker == '<') {
@@ -484,6 +491,67 @@ std::size_t ParseSs3(Decoding& x, std::string_view s) {
   return i + 1;
 }
 
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// One channel of rgb:R/G/B, 1 to 4 hex digits, scaled to 16 bits.
+bool ParseChannel(std::string_view& text, std::uint16_t& out) {
+  std::uint32_t v = 0;
+  std::size_t n = 0;
+  while (n < text.size() && n < 4 && HexValue(text[n]) >= 0) v = v * 16 + static_cast<std::uint32_t>(HexValue(text[n++]));
+  if (n == 0) return false;
+  const std::uint32_t max = (1u << (4 * n)) - 1;
+  out = static_cast<std::uint16_t>(v * 0xFFFF / max);
+  text.remove_prefix(n);
+  return true;
+}
+
+// "4;N;rgb:R/G/B" or "4;rgb:R/G/B".
+void RecordPaletteAnswer(Decoding& x, std::string_view text) {
+  if (text.substr(0, 2) != "4;") return;
+  text.remove_prefix(2);
+  PaletteAnswer a;
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+    a.entry = 0;
+    while (!text.empty() && text[0] >= '0' && text[0] <= '9' && a.entry < 1000) {
+      a.entry = a.entry * 10 + (text[0] - '0');
+      text.remove_prefix(1);
+    }
+    if (text.empty() || text[0] != ';') return;
+    text.remove_prefix(1);
+  }
+  if (text.substr(0, 4) != "rgb:") return;
+  text.remove_prefix(4);
+  if (!ParseChannel(text, a.red) || text.empty() || text[0] != '/') return;
+  text.remove_prefix(1);
+  if (!ParseChannel(text, a.green) || text.empty() || text[0] != '/') return;
+  text.remove_prefix(1);
+  if (!ParseChannel(text, a.blue) || !text.empty()) return;
+  x.d.paletteAnswers.push_back(a);
+  if (x.d.paletteAnswersAwaited > 0) --x.d.paletteAnswersAwaited;
+}
+
+// ESC ] ... ended by BEL or ESC \: an answer, never keys.
+std::size_t ParseOsc(Decoding& x, std::string_view s) {
+  for (std::size_t i = 2; i < s.size() && i < kMaxSequence; ++i) {
+    if (s[i] == '\a') {
+      RecordPaletteAnswer(x, s.substr(2, i - 2));
+      return i + 1;
+    }
+    if (s[i] == '\x1b') {
+      if (i + 1 == s.size()) return x.final ? s.size() : 0;
+      if (s[i + 1] == '\\') RecordPaletteAnswer(x, s.substr(2, i - 2));
+      return s[i + 1] == '\\' ? i + 2 : i;  // broken off: read on from the ESC
+    }
+  }
+  if (s.size() >= kMaxSequence) return kMaxSequence;  // runaway: dropped
+  return x.final ? s.size() : 0;
+}
+
 std::size_t ParseEscape(Decoding& x, std::string_view s) {
   if (s.size() == 1) {
     if (!x.final) return 0;
@@ -492,6 +560,7 @@ std::size_t ParseEscape(Decoding& x, std::string_view s) {
   }
   auto c = static_cast<unsigned char>(s[1]);
   if (c == '[') return ParseCsi(x, s);
+  if (c == ']' && x.d.paletteAnswersAwaited > 0) return ParseOsc(x, s);
   if (c == 'O') return ParseSs3(x, s);
   if (c == kEsc || c >= 0x80) {
     Emit(x, key::Esc);
@@ -607,7 +676,9 @@ void FlushInput(InputDecoder& d, std::uint64_t nowMs, std::vector<InputEvent>& o
 
 int InputDeadline(const InputDecoder& d, std::uint64_t nowMs) {
   if (d.pending.empty()) return -1;
-  std::uint64_t due = d.pendingSinceMs + kEscapeWaitMs;
+  // An answer begun is no lone Esc: its rest may take a round trip more.
+  const bool answer = d.paletteAnswersAwaited > 0 && d.pending.size() > 2 && d.pending.compare(0, 2, "\x1b]") == 0;
+  std::uint64_t due = d.pendingSinceMs + (answer ? kAnswerRestWaitMs : kEscapeWaitMs);
   return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
 }
 

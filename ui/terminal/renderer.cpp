@@ -49,6 +49,26 @@ struct PaletteTable {
 };
 constexpr PaletteTable kPalette;
 
+constexpr std::uint32_t RgbOfEntry(int entry) {
+  if (entry >= 232) {
+    const auto v = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
+    return v << 16 | v << 8 | v;
+  }
+  const int i = entry - 16;
+  return static_cast<std::uint32_t>(kCubeLevel[i / 36]) << 16 |
+         static_cast<std::uint32_t>(kCubeLevel[(i / 6) % 6]) << 8 | static_cast<std::uint32_t>(kCubeLevel[i % 6]);
+}
+
+// A background the renderer draws: a PC colour 0-7, or the shaded grey.
+constexpr int kShadedGrey = 8;
+
+// The background a cell shows: bright white text on light grey gets the
+// shaded grey under it, so that it reads at 3:1 or better on every palette.
+int ShownBackground(int attr) {
+  const int bg = (attr >> 4) & 0x07;
+  return bg == 7 && (attr & 0x0F) == 15 ? kShadedGrey : bg;
+}
+
 // Code page 437 glyphs the VT100 line-drawing set can show; double lines
 // become single ones there.
 char Vt100Of(std::uint8_t ch) {
@@ -135,30 +155,49 @@ char AcsOf(const Renderer& r, std::uint8_t ch) {
   return vt == 0 ? 0 : r.acsMap[static_cast<std::size_t>(vt)];
 }
 
-void AppendColour(Output& o, bool background, int pcColour) {
-  if (o.r.colours >= 256) {
-    o.out += background ? "48;5;" : "38;5;";
+bool AnsiCodes(const Renderer& r) { return r.ownPalette || r.colours < 256; }
+
+void AppendForeground(Output& o, int pcColour) {
+  if (!AnsiCodes(o.r)) {
+    o.out += "38;5;";
     AppendNumber(o.out, kPalette.entry[static_cast<std::size_t>(pcColour & 15)]);
     return;
   }
-  int ansi = kAnsiOfPc[pcColour & 7];
-  if (background)
-    AppendNumber(o.out, 40 + ansi);
-  else
-    AppendNumber(o.out, (pcColour & 8 ? 90 : 30) + ansi);
+  AppendNumber(o.out, (pcColour & 8 ? 90 : 30) + kAnsiOfPc[pcColour & 7]);
 }
 
+void AppendBackground(Output& o, int shown) {
+  if (shown == kShadedGrey) {
+    if (o.r.colours >= 256) {
+      o.out += "48;5;";
+      AppendNumber(o.out, kShadedGreyEntry);
+    } else {
+      // The dark grey; where backgrounds have no bright half, black.
+      o.out += o.r.brightBackgrounds ? "100" : "40";
+    }
+    return;
+  }
+  if (!AnsiCodes(o.r)) {
+    o.out += "48;5;";
+    AppendNumber(o.out, kPalette.entry[static_cast<std::size_t>(shown)]);
+    return;
+  }
+  AppendNumber(o.out, 40 + kAnsiOfPc[shown & 7]);
+}
+
+// One SGR for all that changes.
 void SetPen(Output& o, int attr) {
   if (o.pen == attr) return;
-  int fg = attr & 0x0F, bg = (attr >> 4) & 0x07;
-  bool blink = (attr & 0x80) != 0;
+  const int fg = attr & 0x0F;
+  const int bg = ShownBackground(attr);
+  const bool blink = (attr & 0x80) != 0;
   o.out += "\x1b[";
   if (o.pen < 0) {
     // Unknown state: reset everything (bold, reverse ...) and set it all.
     o.out += "0;";
-    AppendColour(o, false, fg);
+    AppendForeground(o, fg);
     o.out.push_back(';');
-    AppendColour(o, true, bg);
+    AppendBackground(o, bg);
     if (blink) o.out += ";5";
   } else {
     bool first = true;
@@ -174,11 +213,11 @@ void SetPen(Output& o, int attr) {
         o.out += "22";
       }
       sep();
-      AppendColour(o, false, fg);
+      AppendForeground(o, fg);
     }
-    if (((o.pen >> 4) & 0x07) != bg) {
+    if (ShownBackground(o.pen) != bg) {
       sep();
-      AppendColour(o, true, bg);
+      AppendBackground(o, bg);
     }
     if (((o.pen & 0x80) != 0) != blink) {
       sep();
@@ -189,14 +228,16 @@ void SetPen(Output& o, int attr) {
   o.pen = attr;
 }
 
-// A blank shows only its background: it keeps the pen's foreground and blink.
+// A blank shows only its background: it keeps the pen's foreground and
+// blink, unless that would change the background it shows.
 int PenFor(const Output& o, const Cell& cell) {
   if (cell.ch != ' ' || o.pen < 0) return cell.attr;
-  return (o.pen & 0x8F) | (cell.attr & 0x70);
+  const int kept = (o.pen & 0x8F) | (cell.attr & 0x70);
+  return ShownBackground(kept) == ShownBackground(cell.attr) ? kept : cell.attr;
 }
 
 bool LooksSame(const Cell& a, const Cell& b) {
-  return a == b || (a.ch == ' ' && b.ch == ' ' && (a.attr & 0x70) == (b.attr & 0x70));
+  return a == b || (a.ch == ' ' && b.ch == ' ' && ShownBackground(a.attr) == ShownBackground(b.attr));
 }
 
 void MoveCursor(std::string& out, int row, int col) {
@@ -222,13 +263,36 @@ const std::string& GlyphOf(const Renderer& r, std::uint8_t ch) {
   return r.utf8 ? Glyphs().utf8[ch] : Glyphs().ascii[ch];
 }
 
+int ColumnMoveLength(int from, int to) {
+  if (from == to) return 0;
+  if (to == 1) return 1;  // CR
+  const int n = from < to ? to - from : from - to;
+  return n == 1 ? 3 : 3 + Digits(n);
+}
+
+void AppendColumnMove(std::string& out, int from, int to) {
+  if (from == to) return;
+  if (to == 1) {
+    out.push_back('\r');
+    return;
+  }
+  const int n = from < to ? to - from : from - to;
+  out += "\x1b[";
+  if (n > 1) AppendNumber(out, n);
+  out.push_back(from < to ? 'C' : 'D');
+}
+
 // Brings the cursor to (row, col) by the cheapest of: cursor position,
-// cursor forward, CR LF, or writing the unchanged cells in between again.
+// cursor forward, line feeds down with a column move (the line discipline
+// adds no carriage return: output is raw), or writing the unchanged cells
+// in between again.
 void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
   if (o.at.row == row && o.at.col == col) return;
   int best = CupLength(row, col);
-  enum { Cup, Forward, Rewrite, NewLine } how = Cup;
+  enum { Cup, Forward, Rewrite, Down } how = Cup;
   int gap = 0;
+  // Column 81 is a pending wrap: where a line feed goes from there differs.
+  const bool known = o.at.row >= 1 && o.at.col >= 1 && o.at.col <= kScreenCols;
   if (o.at.row == row && o.at.col >= 1 && o.at.col < col) {
     gap = col - o.at.col;
     int forward = gap == 1 ? 3 : 3 + Digits(gap);
@@ -249,8 +313,13 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
       best = rewrite;
       how = Rewrite;
     }
-  } else if (col == 1 && o.at.row == row - 1 && o.at.row >= 1 && best > 2) {
-    how = NewLine;
+  } else if (o.at.row >= 1 && row > o.at.row && (known || col == 1)) {
+    // A carriage return first ends a pending wrap too.
+    const int down = row - o.at.row + (col == 1 ? (o.at.col == 1 ? 0 : 1) : ColumnMoveLength(o.at.col, col));
+    if (down < best) {
+      best = down;
+      how = Down;
+    }
   }
   switch (how) {
     case Cup: MoveCursor(o.out, row, col); break;
@@ -270,7 +339,11 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
         o.shown.at(row, c) = Cell{ch, static_cast<std::uint8_t>(o.pen)};
       }
       break;
-    case NewLine: o.out += "\r\n"; break;
+    case Down:
+      if (col == 1 && o.at.col != 1) o.out.push_back('\r');
+      for (int n = o.at.row; n < row; ++n) o.out.push_back('\n');
+      if (col != 1) AppendColumnMove(o.out, o.at.col, col);
+      break;
   }
   o.at = {row, col};
 }
@@ -297,39 +370,54 @@ int BlankRun(const ScreenImage& back, int row, int col) {
 }
 
 // Erasing beats writing blanks from this many on (the cursor may have to
-// skip the run afterwards).
+// skip the run afterwards); where nothing after the run on its row changes,
+// from this many on (the cursor moves on from there anyway).
 constexpr int kEraseCharsFrom = 9;
+constexpr int kEraseLastCharsFrom = 5;
 constexpr int kEraseLineFrom = 4;
 
 // The background most blanks have: a full repaint clears the screen in it.
 int CommonBlankAttr(const ScreenImage& back) {
-  std::array<int, 8> count{};
+  std::array<int, 9> count{};
   for (const Cell& c : back.cells)
-    if (c.ch == ' ') ++count[static_cast<std::size_t>((c.attr >> 4) & 7)];
+    if (c.ch == ' ') ++count[static_cast<std::size_t>(ShownBackground(c.attr))];
   int best = 0;
-  for (int b = 1; b < 8; ++b)
+  for (int b = 1; b < 9; ++b)
     if (count[static_cast<std::size_t>(b)] > count[static_cast<std::size_t>(best)]) best = b;
-  return best << 4 | 0x07;
+  return best == kShadedGrey ? 0x7F : (best << 4 | 0x07);
 }
 
 int EntryOf(const Renderer& r, int pc) {
-  return r.colours >= 256 ? kPalette.entry[static_cast<std::size_t>(pc)] : kAnsiOfPc[pc & 7] + (pc & 8);
+  return AnsiCodes(r) ? kAnsiOfPc[pc & 7] + (pc & 8) : kPalette.entry[static_cast<std::size_t>(pc)];
 }
 
-// The sixteen PC colours' palette entries set to percent of the PC's values.
-void AppendPaletteValues(std::string& out, const Renderer& r, int percent) {
+void AppendRgb(std::string& out, std::uint32_t rgb) {
   static constexpr char kHex[] = "0123456789abcdef";
+  out += "rgb:";
+  for (int shift = 16; shift >= 0; shift -= 8) {
+    const auto v = static_cast<int>((rgb >> shift) & 0xFF);
+    out.push_back(kHex[v >> 4]);
+    out.push_back(kHex[v & 15]);
+    if (shift > 0) out.push_back('/');
+  }
+}
+
+std::uint32_t Dimmed(std::uint32_t rgb, int percent) {
+  std::uint32_t out = 0;
+  for (int shift = 16; shift >= 0; shift -= 8)
+    out |= (((rgb >> shift) & 0xFF) * static_cast<std::uint32_t>(percent) / 100) << shift;
+  return out;
+}
+
+// The sixteen PC colours' palette entries set to percent of the PC's values
+// (of the program's own palette where the terminal took it).
+void AppendPaletteValues(std::string& out, const Renderer& r, int percent) {
   out += "\x1b]4";
   for (int pc = 0; pc < 16; ++pc) {
     out.push_back(';');
     AppendNumber(out, EntryOf(r, pc));
-    out += ";rgb:";
-    for (int shift = 16; shift >= 0; shift -= 8) {
-      const auto v = static_cast<int>(((kVgaRgb[pc] >> shift) & 0xFF) * static_cast<std::uint32_t>(percent) / 100);
-      out.push_back(kHex[v >> 4]);
-      out.push_back(kHex[v & 15]);
-      if (shift > 0) out.push_back('/');
-    }
+    out.push_back(';');
+    AppendRgb(out, Dimmed(r.ownPalette ? PcColourRgb(pc) : kVgaRgb[pc], percent));
   }
   out += "\x1b\\";
 }
@@ -337,10 +425,11 @@ void AppendPaletteValues(std::string& out, const Renderer& r, int percent) {
 // The fade dims the terminal's palette entries of the sixteen PC colours
 // (one short sequence per step, no cell redrawn). Full colour sets the PC's
 // values, for terminals that set entries but cannot reset them, then resets
-// the entries to the terminal's own.
+// the entries to the terminal's own; where the program's own palette is in
+// use it stays.
 void AppendPalette(std::string& out, const Renderer& r, int fade) {
   AppendPaletteValues(out, r, fade);
-  if (fade < 100) return;
+  if (fade < 100 || r.ownPalette) return;
   out += "\x1b]104";
   for (int pc = 0; pc < 16; ++pc) {
     out.push_back(';');
@@ -376,8 +465,10 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
   Cell cleared{' ', 0};
   bool clearedKnown = false;
   if (full) {
-    if (!r.erase) out += "\x1b[0m";  // else the pen below starts with a reset
-    if (r.erase) {
+    // A clear in colour would colour the terminal's unused part too.
+    const bool clearInColour = r.erase && r.fillsTerminal;
+    if (!clearInColour) out += "\x1b[0m";  // else the pen below starts with a reset
+    if (clearInColour) {
       cleared.attr = static_cast<std::uint8_t>(CommonBlankAttr(back));
       SetPen(o, cleared.attr);
       clearedKnown = true;
@@ -390,18 +481,28 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
     for (Cell& c : r.front.cells) c = cleared;
   // A visible cursor shows its cell's foreground too: the cell under it is
   // drawn exactly as the frame has it.
+  const auto unchanged = [&](int row, int col) {
+    const Cell& cell = back.at(row, col);
+    if (want.visible && row == want.row && col == want.col) return cell == r.front.at(row, col);
+    return full ? (clearedKnown && LooksSame(cell, cleared)) : LooksSame(cell, r.front.at(row, col));
+  };
+  const auto restOfRowUnchanged = [&](int row, int from) {
+    for (int c = from; c <= kScreenCols; ++c)
+      if (!unchanged(row, c)) return false;
+    return true;
+  };
   for (int row = 1; row <= kScreenRows; ++row) {
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell& cell = back.at(row, col);
       const bool underCursor = want.visible && row == want.row && col == want.col;
-      if (underCursor ? cell == r.front.at(row, col)
-                      : (full ? (clearedKnown && LooksSame(cell, cleared)) : LooksSame(cell, r.front.at(row, col))))
-        continue;
+      if (unchanged(row, col)) continue;
       if (r.erase && !underCursor) {
         int run = BlankRun(back, row, col);
         if (want.visible && row == want.row && col < want.col && col + run > want.col) run = want.col - col;
-        const bool toEnd = col + run > kScreenCols;
-        if ((toEnd && run >= kEraseLineFrom) || run >= kEraseCharsFrom) {
+        // Erasing to the end of the line would reach past the screen's last column.
+        const bool toEnd = col + run > kScreenCols && r.fillsTerminal;
+        if ((toEnd && run >= kEraseLineFrom) || run >= kEraseCharsFrom ||
+            (run >= kEraseLastCharsFrom && restOfRowUnchanged(row, col + run))) {
           MoveTo(o, back, row, col);
           SetPen(o, PenFor(o, cell));
           if (toEnd) {
@@ -411,13 +512,25 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
             AppendNumber(out, run);
             out.push_back('X');
           }
-          for (int k = 0; k < run; ++k) r.front.at(row, col + k) = Cell{' ', static_cast<std::uint8_t>(o.pen)};
+          // Erased cells take the pen's colours but never its blink.
+          for (int k = 0; k < run; ++k) r.front.at(row, col + k) = Cell{' ', static_cast<std::uint8_t>(o.pen & 0x7F)};
           col += run - 1;  // the cursor stays where the erase began
           continue;
         }
       }
       MoveTo(o, back, row, col);
-      SetPen(o, underCursor ? cell.attr : PenFor(o, cell));
+      int pen = underCursor ? cell.attr : PenFor(o, cell);
+      if (!underCursor && cell.ch == ' ' && pen != o.pen) {
+        // Blanks that need a new pen anyway take the colour of the text
+        // right after them, so that one sequence serves both.
+        int next = col;
+        while (next <= kScreenCols && back.at(row, next).ch == ' ' && !unchanged(row, next)) ++next;
+        if (next <= kScreenCols && !unchanged(row, next)) {
+          const int merged = (back.at(row, next).attr & 0x8F) | (cell.attr & 0x70);
+          if (ShownBackground(merged) == ShownBackground(cell.attr)) pen = merged;
+        }
+      }
+      SetPen(o, pen);
       PutGlyph(o, cell.ch);
       r.front.at(row, col) = Cell{cell.ch, static_cast<std::uint8_t>(o.pen)};
       o.at.col = col + 1;
@@ -445,6 +558,19 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
   r.atRow = o.at.row;
   r.atCol = o.at.col;
   return out;
+}
+
+std::uint32_t PcColourRgb(int pc) { return RgbOfEntry(kPalette.entry[static_cast<std::size_t>(pc & 15)]); }
+
+std::string OwnPalette() {
+  std::string out = "\x1b]4";
+  for (int pc = 0; pc < 16; ++pc) {
+    out.push_back(';');
+    AppendNumber(out, kAnsiOfPc[pc & 7] + (pc & 8));
+    out.push_back(';');
+    AppendRgb(out, PcColourRgb(pc));
+  }
+  return out + "\x1b\\";
 }
 
 void InvalidateFrame(Renderer& r) {

@@ -3,6 +3,7 @@
 // sends only the cells that changed, with colour codes only where they change
 // (a blank shows its background only, so only that counts for it).
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "ui/terminal/cell.h"
@@ -23,6 +24,14 @@ struct Renderer {
   // that the terminal's theme cannot change it; else the 16 ANSI colours.
   int colours = 16;
   bool erase = false;  // erasing fills with the pen's background (terminfo bce)
+  // The terminal's sixteen ANSI entries hold the PC colours as PcColourRgb
+  // gives them (it took OwnPalette): the short ANSI codes draw them exactly.
+  bool ownPalette = false;
+  // SGR 100-107 give bright backgrounds (the Linux console takes them as 40-47).
+  bool brightBackgrounds = true;
+  // The terminal is exactly the screen's size: clears and erases to the end
+  // of a line may paint it all. A larger one keeps its own colour outside.
+  bool fillsTerminal = true;
   // Without UTF-8: the terminal's line-drawing set (terminfo smacs, rmacs,
   // acsc: VT100 character to the terminal's own, 0 where it has none).
   std::string acsOn, acsOff;
@@ -37,5 +46,15 @@ struct Renderer {
 // Output that brings the terminal from r.front to `back`; updates r.
 std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState& cursor);
 void InvalidateFrame(Renderer& r);
+
+// The colour a PC colour (0-15) is shown in where the program chooses it:
+// its nearest entry of the 256-colour palette.
+std::uint32_t PcColourRgb(int pc);
+// Bright white on light grey, the PC's hot letters and buttons, is 2.4:1 at
+// best; such a cell's grey is drawn a step darker, this entry of the
+// 256-colour palette (or the dark grey of sixteen colours).
+inline constexpr int kShadedGreyEntry = 244;
+// The sixteen ANSI entries set to the PC colours (OSC 4), for ownPalette.
+std::string OwnPalette();
 
 }  // namespace tally

@@ -31,6 +31,9 @@ namespace {
 constexpr std::string_view kNotice = "enlarge the terminal to 80 x 25";
 // How long after start a question about the terminal's answer waits for it.
 constexpr int kAnswerWaitMs = 300;
+// How much longer palette answers may come (over a slow link) before ESC ]
+// counts as a key again; the device attributes' answer ends the wait sooner.
+constexpr int kPaletteAnswerWaitMs = 5000;
 // How long start-up waits for the terminal to follow a resize request.
 constexpr int kResizeWaitMs = 150;
 // Quit's longest wait for the device-attributes answer that ends the drain.
@@ -39,18 +42,25 @@ constexpr int kDrainAnswerMs = 100;
 constexpr int kDrainQuietMs = 15;
 
 // Switched on at start: alternate screen, cursor off, mouse reports with SGR
-// coordinates (press, release, drag), Alt as an ESC prefix (saved first), then
-// the kitty keyboard query followed by a device attributes request, which
-// every terminal answers.
-constexpr std::string_view kModesOn =
-    "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h\x1b[?1036s\x1b[?1036h";
+// coordinates (press, release, drag). Then the questions: the palette's
+// sixteen entries where the terminal may take palette sequences, its kind,
+// the kitty keyboard query, and last a device attributes request, which
+// every terminal answers after the others.
+constexpr std::string_view kModesOn = "\x1b[?1049h\x1b[?25l\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view kKindQuery = "\x1b[>c";
 constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+// xterm: Alt as an ESC prefix (saved first). Sent only to a terminal known
+// to be xterm: others may complain of a mode they do not know.
+constexpr std::string_view kMetaOn = "\x1b[?1036s\x1b[?1036h";
+constexpr std::string_view kMetaOff = "\x1b[?1036r";
+constexpr int kXtermKind = 41;  // the first number of xterm's CSI > c answer
+constexpr int kPaletteEntries = 16;
 constexpr std::uint16_t kCtrlZ = 26;
 // kitty: disambiguate, event types, alternate keys, every key as an escape
 // code (bare modifiers included), associated text.
 constexpr std::string_view kKittyOn = "\x1b[>31u";
 constexpr std::string_view kKittyOff = "\x1b[<u";
-constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?1036r";
+constexpr std::string_view kModesOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
 constexpr std::string_view kLeaveScreen = "\x1b[0m\x1b[?25h\x1b[?1049l";
 constexpr std::string_view kLeaveScreenShape = "\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1049l";
 
@@ -81,6 +91,10 @@ struct TerminalState {
   bool atexitInstalled = false;
   bool answersDeviceAttributes = false;  // seen at start: Quit drains up to its answer
   bool answersKitty = false;
+  bool xterm = false;          // known to be xterm: mode 1036 is sent
+  bool askedPalette = false;   // the palette question went out
+  bool paletteSettled = false; // its answers were taken (or never came)
+  std::string paletteRestore;  // the terminal's own sixteen entries, as it told them
   std::uint64_t answerDueMs = 0;  // start + kAnswerWaitMs: no later wait for the answer
   std::string acsEnable;  // sent with the modes when the line-drawing set is in use
   std::uint64_t bytesWritten = 0;
@@ -93,6 +107,8 @@ struct TerminalState {
   std::atomic<bool> stopRequested{false};  // Ctrl-Z or SIGTSTP: give the terminal back and stop
   std::atomic<bool> continued{false};      // SIGCONT: the terminal may have been changed meanwhile
   std::atomic<bool> paletteDimmed{false};  // a fade has the palette entries changed
+  std::atomic<bool> paletteOwned{false};   // the program's palette is set: paletteRestore undoes it
+  std::atomic<bool> metaOn{false};         // mode 1036 is set
   std::atomic<bool> closing{false};        // the program is giving the terminal back to end
 };
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
@@ -181,8 +197,13 @@ void RestoreTerminal(bool gentle) {
   if (t.restored.exchange(true)) return;
   int saved = errno;
   if (t.kittyOn.exchange(false)) WriteRaw(kKittyOff);
-  if (t.paletteDimmed.exchange(false)) WriteRaw("\x1b]104\x1b\\");
+  const bool dimmed = t.paletteDimmed.exchange(false);
+  if (t.paletteOwned.exchange(false))
+    WriteRaw(t.paletteRestore);
+  else if (dimmed)
+    WriteRaw("\x1b]104\x1b\\");
   WriteRaw(kModesOff);
+  if (t.metaOn.exchange(false)) WriteRaw(kMetaOff);
   tcdrain(t.out);
   if (gentle) DrainReports();
   tcflush(t.in, TCIFLUSH);
@@ -330,6 +351,8 @@ void ReadSize() {
     t.rows = kScreenRows;
     t.cols = kScreenCols;
   }
+  // A larger terminal keeps its own colour outside the screen.
+  t.renderer.fillsTerminal = t.rows == kScreenRows && t.cols == kScreenCols;
 }
 
 bool SizeTooSmall() { return Terminal().rows < kScreenRows || Terminal().cols < kScreenCols; }
@@ -403,6 +426,14 @@ void ApplyModes() {
   t.restored = false;
   WriteRaw(kModesOn);
   WriteRaw(t.acsEnable);
+  if (t.xterm) {
+    t.metaOn = true;
+    WriteRaw(kMetaOn);
+  }
+  if (t.renderer.ownPalette) {
+    WriteRaw(OwnPalette());
+    t.paletteOwned = true;
+  }
   if (t.answersKitty) {
     t.kittyOn = true;
     WriteRaw(kKittyOn);
@@ -425,6 +456,40 @@ void Suspend() {
   HandleResize();
 }
 
+// A terminal that told its sixteen palette entries takes palette sequences:
+// it gets the PC colours there, kept until the program gives the terminal
+// back, when its own come back as it told them. The colours drawn stay as
+// they were (the same values), only their codes get shorter, so nothing is
+// drawn again.
+void TakePalette() {
+  TerminalState& t = Terminal();
+  std::array<const PaletteAnswer*, kPaletteEntries> own{};
+  int next = 0;  // answers without their entry's number come in the order asked
+  for (const PaletteAnswer& a : t.decoder.paletteAnswers) {
+    const int entry = a.entry >= 0 ? a.entry : next;
+    next = entry + 1;
+    if (entry < kPaletteEntries) own[static_cast<std::size_t>(entry)] = &a;
+  }
+  for (const PaletteAnswer* a : own)
+    if (a == nullptr) return;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string restore = "\x1b]4";
+  for (int entry = 0; entry < kPaletteEntries; ++entry) {
+    const PaletteAnswer& a = *own[static_cast<std::size_t>(entry)];
+    restore += ";" + std::to_string(entry) + ";rgb:";
+    for (const std::uint16_t v : {a.red, a.green, a.blue}) {
+      for (int shift = 12; shift >= 0; shift -= 4) restore.push_back(kHex[(v >> shift) & 15]);
+      restore.push_back('/');
+    }
+    restore.pop_back();
+  }
+  t.paletteRestore = restore + "\x1b\\";
+  t.renderer.ownPalette = true;
+  t.renderer.shownFadePercent = 100;
+  WriteRaw(OwnPalette());
+  t.paletteOwned = true;
+}
+
 void RequestTermination() {
   int expected = 0;
   Terminal().terminateSignal.compare_exchange_strong(expected, SIGHUP);
@@ -442,6 +507,20 @@ void TakeAnswers() {
     t.kittyOn = true;
     WriteRaw(kKittyOn);
   }
+  if (t.decoder.secondaryAttributes == kXtermKind && !t.xterm) {
+    t.xterm = true;
+    t.metaOn = true;
+    WriteRaw(kMetaOn);
+  }
+  // Not in the middle of a fade, whose entries are the terminal's own.
+  if (t.askedPalette && !t.paletteSettled && !t.paletteDimmed &&
+      t.decoder.paletteAnswers.size() >= static_cast<std::size_t>(kPaletteEntries)) {
+    t.paletteSettled = true;
+    TakePalette();
+  }
+  // A terminal that answers nothing: ESC ] is Alt with ']' again.
+  if (t.decoder.paletteAnswersAwaited > 0 && NowMs() >= t.answerDueMs + kPaletteAnswerWaitMs)
+    t.decoder.paletteAnswersAwaited = 0;
 }
 
 // One wait of at most waitMs (-1: no limit) for input or a signal.
@@ -502,10 +581,16 @@ bool OpenTerminal(std::string& why) {
   bool utf8 = LocaleIsUtf8();
   const TerminfoFacts facts = ReadTerminfo();
   if (!facts.found || !facts.canMove) {
-    const char* term = std::getenv("TERM");
-    why = std::string("Tallyhold cannot draw its screen in this terminal (TERM=") +
-          (term != nullptr ? term : "") +
-          "): it needs one that can move the cursor, such as xterm, the Linux console, tmux or screen.";
+    const char* named = std::getenv("TERM");
+    const std::string term = named != nullptr ? named : "";
+    // Newer terminals (foot, wezterm ...) often have no terminfo entry
+    // here, yet draw as xterm does.
+    why = !facts.found && !term.empty() && term != "dumb"
+              ? "Tallyhold does not know the terminal TERM=" + term +
+                    " (no terminfo entry here). Most terminals draw as xterm does: start it with "
+                    "TERM=xterm-256color tally"
+              : "Tallyhold cannot draw its screen in this terminal (TERM=" + term +
+                    "): it needs one that can move the cursor, such as xterm, the Linux console, tmux or screen.";
     return false;
   }
   int colours = facts.colours;
@@ -516,7 +601,8 @@ bool OpenTerminal(std::string& why) {
   t.directColour = colorterm != nullptr &&
                    (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
   const char* term = std::getenv("TERM");
-  t.cursorShapes = term == nullptr || std::strncmp(term, "linux", 5) != 0;
+  const bool linuxConsole = term != nullptr && std::strncmp(term, "linux", 5) == 0;
+  t.cursorShapes = !linuxConsole;
 
   t.renderer = Renderer{};
   t.renderer.utf8 = utf8;
@@ -524,6 +610,7 @@ bool OpenTerminal(std::string& why) {
   t.renderer.cursorShapes = t.cursorShapes;
   t.renderer.colours = colours >= 256 ? 256 : 16;
   t.renderer.erase = facts.erase;
+  t.renderer.brightBackgrounds = !linuxConsole;
   t.acsEnable.clear();
   if (!utf8 && !facts.acsOn.empty() && !facts.acsOff.empty()) {
     t.acsEnable = facts.acsEnable;
@@ -573,6 +660,23 @@ bool OpenTerminal(std::string& why) {
   }
   WriteRaw(kModesOn);
   WriteRaw(t.acsEnable);
+  t.xterm = std::getenv("XTERM_VERSION") != nullptr;
+  if (t.xterm) {
+    t.metaOn = true;
+    WriteRaw(kMetaOn);
+  }
+  // The Linux console has a palette sequence of its own, and its palette
+  // already is the PC's.
+  t.askedPalette = t.sixteenColours && !linuxConsole && colours >= 8;
+  t.paletteSettled = false;
+  if (t.askedPalette) {
+    std::string question;
+    for (int entry = 0; entry < kPaletteEntries; ++entry)
+      question += "\x1b]4;" + std::to_string(entry) + ";?\x1b\\";
+    WriteRaw(question);
+    t.decoder.paletteAnswersAwaited = kPaletteEntries;
+  }
+  WriteRaw(kKindQuery);
   WriteRaw(kKeyboardQuery);
   t.answerDueMs = NowMs() + kAnswerWaitMs;
 

@@ -10,6 +10,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,11 @@
 #include "ui/terminal/cp437.h"
 
 namespace tally::testing {
+
+const std::array<std::uint32_t, 16> kXtermPalette = {
+    0x000000, 0xcd0000, 0x00cd00, 0xcdcd00, 0x0000ee, 0xcd00cd, 0x00cdcd, 0xe5e5e5,
+    0x7f7f7f, 0xff0000, 0x00ff00, 0xffff00, 0x5c5cff, 0xff00ff, 0x00ffff, 0xffffff,
+};
 
 namespace {
 
@@ -90,11 +96,76 @@ int OnUnknownCsi(const char* leader, const long args[], int argcount, const char
   return 0;
 }
 
+// A byte as the four hex digits of a 16-bit channel.
+std::string Channel16(std::uint32_t byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string s;
+  for (int i = 0; i < 2; ++i) s += {kHex[byte >> 4], kHex[byte & 15]};
+  return s;
+}
+
+void SetEntry(PtyTerminal& t, int entry, std::uint32_t rgb) {
+  t.palette[static_cast<std::size_t>(entry)] = rgb;
+  VTermColor colour;
+  vterm_color_rgb(&colour, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+  vterm_state_set_palette_color(vterm_obtain_state(t.vt), entry, &colour);
+}
+
+// One channel of rgb:R/G/B (1 to 4 hex digits) as 8 bits.
+bool Channel(std::string_view& s, std::uint32_t& out) {
+  std::uint32_t v = 0;
+  std::size_t n = 0;
+  while (n < s.size() && n < 4 && std::isxdigit(static_cast<unsigned char>(s[n])))
+    v = v * 16 + static_cast<std::uint32_t>(std::stoi(std::string(1, s[n++]), nullptr, 16));
+  if (n == 0) return false;
+  out = v * 255 / ((1u << (4 * n)) - 1);
+  s.remove_prefix(n);
+  return true;
+}
+
+// OSC 4 (entry;?  or entry;rgb:R/G/B, any number of pairs) and OSC 104, as
+// xterm takes them.
+int OnOsc(const char* command, std::size_t len, void* user) {
+  auto& t = *static_cast<PtyTerminal*>(user);
+  std::string_view s(command, len);
+  if (!t.answerPalette) return 1;
+  if (s == "104" || s.substr(0, 4) == "104;") {
+    for (int e = 0; e < 16; ++e) SetEntry(t, e, kXtermPalette[static_cast<std::size_t>(e)]);
+    return 1;
+  }
+  if (s.substr(0, 2) != "4;") return 0;
+  s.remove_prefix(2);
+  while (!s.empty()) {
+    const std::size_t semi = s.find(';');
+    if (semi == std::string_view::npos) return 1;
+    const int entry = std::atoi(std::string(s.substr(0, semi)).c_str());
+    s.remove_prefix(semi + 1);
+    const std::size_t end = std::min(s.find(';'), s.size());
+    std::string_view spec = s.substr(0, end);
+    s.remove_prefix(std::min(end + 1, s.size()));
+    if (entry < 0 || entry >= 16) continue;
+    if (spec == "?") {
+      const std::uint32_t rgb = t.palette[static_cast<std::size_t>(entry)];
+      const std::string answer = "\x1b]4;" + std::to_string(entry) + ";rgb:" + Channel16(rgb >> 16 & 0xFF) + "/" +
+                                 Channel16(rgb >> 8 & 0xFF) + "/" + Channel16(rgb & 0xFF) + "\x1b\\";
+      WriteToProgram(t, answer.data(), answer.size());
+      continue;
+    }
+    std::uint32_t r = 0, g = 0, b = 0;
+    if (spec.substr(0, 4) != "rgb:") continue;
+    spec.remove_prefix(4);
+    if (Channel(spec, r) && !spec.empty() && spec[0] == '/' && (spec.remove_prefix(1), Channel(spec, g)) &&
+        !spec.empty() && spec[0] == '/' && (spec.remove_prefix(1), Channel(spec, b)))
+      SetEntry(t, entry, r << 16 | g << 8 | b);
+  }
+  return 1;
+}
+
 const VTermScreenCallbacks kScreenCallbacks = {
     nullptr, nullptr, nullptr, OnSetTermProp, nullptr, nullptr, nullptr, nullptr,
 };
 const VTermParserCallbacks kFallbacks = {
-    nullptr, nullptr, nullptr, OnUnknownCsi, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, OnUnknownCsi, OnOsc, nullptr, nullptr,
 };
 
 void Reap(PtyTerminal& t, bool wait) {
@@ -138,6 +209,8 @@ bool StartInPty(PtyTerminal& t, const std::vector<std::string>& argv,
   vterm_screen_set_unrecognised_fallbacks(t.screen, &kFallbacks, &t);
   vterm_screen_enable_altscreen(t.screen, 1);
   vterm_screen_reset(t.screen, 1);
+  for (int e = 0; e < 16; ++e) SetEntry(t, e, kXtermPalette[static_cast<std::size_t>(e)]);
+  t.paletteAtStart = t.palette;
 
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows);
@@ -410,6 +483,7 @@ std::string TerminalLeftRestored(const PtyTerminal& t) {
   if (lastSgr != std::string::npos && t.output.compare(lastSgr, 4, "\x1b[0m") != 0 &&
       t.output.compare(lastSgr, 3, "\x1b[m") != 0)
     why += "colours not reset; ";
+  if (t.palette != t.paletteAtStart) why += "palette left changed; ";
   return why;
 }
 

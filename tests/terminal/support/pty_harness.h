@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <vterm.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,11 @@ struct PtyTerminal {
 
   // Answer device-attributes requests (libvterm does); false: a terminal that never does.
   bool answerDeviceAttributes = true;
+  // Take and tell palette entries (OSC 4, reset by OSC 104) as xterm does,
+  // starting from xterm's own sixteen; false: a terminal that ignores them.
+  bool answerPalette = true;
+  std::array<std::uint32_t, 16> palette{};
+  std::array<std::uint32_t, 16> paletteAtStart{};
   // Sent to the program the moment it switches mouse reporting off, before
   // anything the terminal answers after that: reports already on their way.
   std::string reportsInFlight;
@@ -110,6 +116,8 @@ bool WaitForExit(PtyTerminal& t, int timeoutMs = 5000);
 int KittyFlagsPushed(const PtyTerminal& t);
 // Empty when the program left the terminal restored, else what is wrong.
 std::string TerminalLeftRestored(const PtyTerminal& t);
+// xterm's default colours of the sixteen ANSI entries.
+extern const std::array<std::uint32_t, 16> kXtermPalette;
 
 std::filesystem::path BuiltProgram(const std::string& name);  // in the build tree
 
