@@ -62,9 +62,13 @@ bool IsMonitorSwitch(const std::string& arg) {
 
 }  // namespace
 
+bool IsCommandLineOption(const std::string& first) {
+  return !first.empty() && first[0] == '-' && !IsMonitorSwitch(first);
+}
+
 std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err) {
-  if (args.empty()) return std::nullopt;
+  if (args.empty() || !IsCommandLineOption(args[0])) return std::nullopt;
   const std::string& first = args[0];
   if (first == "--help") {
     out << kUsage;
@@ -80,11 +84,8 @@ std::optional<int> RunCommandLine(const std::vector<std::string>& args, std::ost
   if (first == "--report") return RunReportCommand(args, out, err);
   // Anything else that looks like an option is a mistake: say so rather
   // than take it for the monitor switch and start the screen program.
-  if (!first.empty() && first[0] == '-' && !IsMonitorSwitch(first)) {
-    err << "tally: " << first << " is not an option\n\n" << kUsage;
-    return 2;
-  }
-  return std::nullopt;
+  err << "tally: " << first << " is not an option\n\n" << kUsage;
+  return 2;
 }
 
 }  // namespace tally

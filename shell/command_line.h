@@ -9,6 +9,10 @@
 
 namespace tally {
 
+// Whether the first argument asks for one of the long options (and so for
+// the output streams) rather than the screen program.
+bool IsCommandLineOption(const std::string& first);
+
 // The exit status when args (argv without the program name) ask for one of
 // the long options; nothing when the screen program is to run. Output goes
 // to out, messages to err; the screen and the settings are not touched.

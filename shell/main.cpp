@@ -1,7 +1,10 @@
 // Tallyhold: one optional argument of two characters ("/M" monochrome, "/C"
 // colour), or one of the long options of shell/command_line.h.
-#include <iostream>
+#include <ext/stdio_filebuf.h>
+
+#include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,8 +13,13 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  if (const std::optional<int> status = tally::RunCommandLine(args, std::cout, std::cerr))
-    return *status;
+  // Output streams only for an option: making them (and their locales)
+  // costs memory the screen program, which writes none, would keep all run.
+  if (!args.empty() && tally::IsCommandLineOption(args[0])) {
+    __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out), errBuffer(stderr, std::ios::out);
+    std::ostream out(&outBuffer), err(&errBuffer);
+    if (const std::optional<int> status = tally::RunCommandLine(args, out, err)) return *status;
+  }
   tally::StartOptions options;
   if (!args.empty()) options.commandLine = args[0];
   return tally::RunTally(options);
