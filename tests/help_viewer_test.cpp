@@ -109,7 +109,10 @@ class HelpViewing : public testing::HeadlessKit {
 TEST_F(HelpViewing, StatusLineAtTheFirstRow) {
   ViewUntilScriptEnds({});
   EXPECT_EQ(testing::TextAt(kLineRow, kLeft + 1, 40), std::string(40, '\xC4'));
-  EXPECT_EQ(testing::CharAt(kLineRow, kLeft), 179);  // the frame stays
+  // The line meets the frame in tees.
+  EXPECT_EQ(testing::CharAt(kLineRow, kLeft), 195);
+  EXPECT_EQ(testing::CharAt(kLineRow, kLeft + kShownCols - 1), 180);
+  EXPECT_EQ(testing::CharAt(kOkRow, kLeft), 179);
   EXPECT_EQ(testing::TextAt(kOkRow, kLeft + 1, 6), " < Ok ");
   EXPECT_EQ(testing::TextAt(kOkRow, kLeft + 2, 6), "< Ok >");
   EXPECT_EQ(Hint(), kFirstHint);

@@ -386,6 +386,34 @@ TEST_F(WindowManagerTest, PrintCenteredAndPrintAtDefault) {
   EXPECT_EQ(AttrAt(3, 2), 0x1F);
 }
 
+// A line of the inside that reaches the frame meets it in the matching tee;
+// one that stops short leaves the frame alone.
+TEST_F(WindowManagerTest, SeparatorLinesMeetTheFrameInTees) {
+  struct Case {
+    int frame;
+    std::uint8_t line, left, right;
+  };
+  const Case cases[] = {
+      {1, 196, 195, 180}, {1, 205, 198, 181},  // single sides: ├ ┤, ╞ ╡
+      {2, 196, 199, 182}, {2, 205, 204, 185},  // double sides: ╟ ╢, ╠ ╣
+      {9, 196, ' ', ' '},                      // a frame without sides has no tees
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frame);
+    CreateWindow(1, 6, 12, 0x1F, c.frame, 0, 0, 0);
+    SelectWindow(1);
+    PrintAt(2, 1, 0x1F, std::string(10, static_cast<char>(c.line)));
+    PrintAt(3, 2, 0x1F, std::string(8, static_cast<char>(c.line)));  // short of both sides
+    ShowWindow(1, 5, 5, 6, 12);
+    Present();
+    EXPECT_EQ(CharAt(7, 5), c.left);
+    EXPECT_EQ(CharAt(7, 16), c.right);
+    EXPECT_EQ(CharAt(8, 5), CharAt(6, 5));  // the side as it is
+    EXPECT_EQ(CharAt(8, 16), CharAt(6, 16));
+    CloseWindow(1);
+  }
+}
+
 TEST_F(WindowManagerTest, BadHandlesStopWithTheirMessage) {
   struct Case {
     void (*call)();

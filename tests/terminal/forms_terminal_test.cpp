@@ -53,14 +53,14 @@ class DemoDir {
 
 class FormsTerminal : public ::testing::Test {
  protected:
-  void Start(bool kitty = false) {
+  void Start(bool kitty = false, const std::vector<std::string>& env = {}) {
     ASSERT_FALSE(dir.path().empty());
     for (const char* name : {"TALLY.API", "TALLY.HLP"})
       fs::copy_file(fs::path(TALLY_STAGE_DIR) / name, dir.path() / name);
     const fs::path demo = BuiltProgram("forms_demo");
     ASSERT_TRUE(fs::exists(demo)) << demo;
     t.answerKittyQuery = kitty;
-    ASSERT_TRUE(StartInPty(t, {demo.string()}, dir.path()));
+    ASSERT_TRUE(StartInPty(t, {demo.string()}, dir.path(), 25, 80, env));
     ASSERT_TRUE(WaitForRowText(t, kLogRow, "n=0 ready", kWaitMs)) << ScreenText(t);
     ASSERT_TRUE(WaitForQuiet(t));
   }
@@ -146,6 +146,29 @@ std::string Padded(const std::string& text, std::size_t width) {
   std::string s = text;
   s.resize(width, ' ');
   return s;
+}
+
+// The form's separator lines (window rows 13 and 19) meet its double frame
+// (columns 4 and 77) in tees: as UTF-8 glyphs, and without UTF-8 through
+// the terminal's line-drawing set, which has single lines only.
+TEST_F(FormsTerminal, SeparatorsMeetTheFrameInTeesInUtf8) {
+  ASSERT_NO_FATAL_FAILURE(Start(false, {"LANG=C.UTF-8"}));
+  for (int row : {13, 19}) {
+    EXPECT_EQ(CellAt(t, row, 4).text, "\u255F") << RowText(t, row);
+    EXPECT_EQ(CellAt(t, row, 5).text, "\u2500");
+    EXPECT_EQ(CellAt(t, row, 77).text, "\u2562") << RowText(t, row);
+    EXPECT_EQ(CellAt(t, row - 1, 4).text, "\u2551");  // the side above goes on
+  }
+}
+
+TEST_F(FormsTerminal, SeparatorsMeetTheFrameInTeesWithoutUtf8) {
+  ASSERT_NO_FATAL_FAILURE(Start(false, {"LANG=C"}));
+  for (int row : {13, 19}) {
+    EXPECT_EQ(CellAt(t, row, 4).text, "\u251C") << RowText(t, row);
+    EXPECT_EQ(CellAt(t, row, 5).text, "\u2500");
+    EXPECT_EQ(CellAt(t, row, 77).text, "\u2524") << RowText(t, row);
+  }
+  EXPECT_EQ(t.output.find("\xE2"), std::string::npos) << "UTF-8 reached a terminal without it";
 }
 
 TEST_F(FormsTerminal, TypedAndTabbedFormReachesTheRecordAndTheScreen) {

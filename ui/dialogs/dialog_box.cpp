@@ -118,7 +118,6 @@ int RunBox(const DialogHelp* help, int focus, int row, int col, int windowAttr, 
   CreateWindow(handle, kDialogRows, width, windowAttr, 1, 1, 0, wflag::CloseBox);
   PrintCentered(2, windowAttr, message);
   PrintCentered(4, windowAttr, std::string(static_cast<std::size_t>(width - 2), '\xC4'));
-  FindWindow(handle)->teeRow = 4;  // the line meets the frame
 
   SetFormBuffer(handle, &result, sizeof result);
   const int d = captions + 4 * n;

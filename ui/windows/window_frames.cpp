@@ -100,11 +100,6 @@ void DrawBorder(ScreenImage& img, const Window& w) {
     Put(img, r, left, g.left, w.attr);
     Put(img, r, right, g.right, w.attr);
   }
-  // Tees exist for single and double side lines only.
-  if (const int r = top + 1 + w.teeRow - 1; w.teeRow > 0 && r < bottom && (g.left == 179 || g.left == 186)) {
-    Put(img, r, left, g.left == 179 ? 195 : 199, w.attr);
-    Put(img, r, right, g.right == 179 ? 180 : 182, w.attr);
-  }
   Put(img, top, left, g.tl, w.attr);
   Put(img, top, right, g.tr, w.attr);
   Put(img, bottom, left, g.bl, w.attr);
@@ -182,6 +177,31 @@ void DrawInside(ScreenImage& img, const Window& w) {
 
 }  // namespace
 
+// The tee that joins a side line (single 179, double 186) to a separator
+// line (single 196, double 205) meeting it from the inside; 0 for no tee.
+std::uint8_t Tee(std::uint8_t side, std::uint8_t line, bool leftSide) {
+  static constexpr std::uint8_t kLeft[2][2] = {{195, 198}, {199, 204}};   // ├ ╞ / ╟ ╠
+  static constexpr std::uint8_t kRight[2][2] = {{180, 181}, {182, 185}};  // ┤ ╡ / ╢ ╣
+  if ((side != 179 && side != 186) || (line != 196 && line != 205)) return 0;
+  return (leftSide ? kLeft : kRight)[side == 186][line == 205];
+}
+
+// A separator line of the inside that reaches the frame meets it in a tee,
+// as on paper: ├────┤, ╟────╢.
+void JoinSeparators(ScreenImage& img, const Window& w) {
+  const FrameGlyphs& g = kFrames[static_cast<std::size_t>(w.frameType)];
+  const int left = w.col, right = w.col + w.visibleCols - 1;
+  if (right - left < 2) return;
+  for (int r = w.row + 1; r < w.row + w.visibleRows - 1; ++r) {
+    if (r < 1 || r > kScreenRows) continue;
+    if (left >= 1 && left + 1 <= kScreenCols)
+      if (const std::uint8_t tee = Tee(g.left, img.at(r, left + 1).ch, true); tee != 0) Put(img, r, left, tee, w.attr);
+    if (right <= kScreenCols && right - 1 >= 1)
+      if (const std::uint8_t tee = Tee(g.right, img.at(r, right - 1).ch, false); tee != 0)
+        Put(img, r, right, tee, w.attr);
+  }
+}
+
 void DrawWindowInto(ScreenImage& img, const Window& w) {
   DrawShadow(img, w);
   if (FrameThickness(w) != 0) {
@@ -189,6 +209,7 @@ void DrawWindowInto(ScreenImage& img, const Window& w) {
     DrawTitle(img, w);
   }
   DrawInside(img, w);
+  if (FrameThickness(w) != 0) JoinSeparators(img, w);
   if (HasCloseBox(w)) {
     Put(img, w.row, w.col + 1, '[', w.attr);
     Put(img, w.row, w.col + 2, kCloseMark, w.attr);

@@ -31,7 +31,6 @@ struct Window {
   // Rows at the bottom of the visible inside that stay put while the view
   // scrolls (the help viewer's status line): overlayRows x imageCols cells.
   int overlayRows = 0;
-  int teeRow = 0;  // an image row whose line joins the side borders with tees; 0 none
   std::vector<Cell> overlay;
 };
 
