@@ -399,21 +399,5 @@ TEST_F(EventsTest, TheWaitPresentsTheFrame) {
   EXPECT_GE(HeadlessFramesPresented(), 1);
 }
 
-// The older wait keeps each code's last value for GetEvent (n).
-TEST_F(EventsTest, GetEventKeepsTheLastValueOfEachCode) {
-  SetHotKey(3, "x");
-  HeadlessPushKey('x');
-  HeadlessPushKey('y');
-  HeadlessPushKey(key::Enter);
-  EXPECT_EQ(GetEvent(0), event::HotKey);
-  EXPECT_EQ(GetEvent(event::HotKey), 3);
-  EXPECT_EQ(GetEvent(event::OtherKey), 'x');
-  EXPECT_EQ(GetEvent(0), event::OtherKey);
-  EXPECT_EQ(GetEvent(0), event::Enter);
-  EXPECT_EQ(GetEvent(event::OtherKey), key::Enter);  // 1 is also the last key
-  EXPECT_EQ(GetEvent(event::HotKey), 3);             // kept from before
-  EXPECT_EQ(GetEvent(100000), 0);
-}
-
 }  // namespace
 }  // namespace tally

@@ -14,7 +14,7 @@ class HeadlessKit : public ::testing::Test {
   void TearDown() override;
 };
 
-// Composes and presents the kit's screen now, as GetEvent would.
+// Composes and presents the kit's screen now, as the event wait would.
 void Present();
 // Text of a screen row of the last presented frame, 80 characters.
 std::string RowText(int row);

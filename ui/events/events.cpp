@@ -47,7 +47,6 @@ struct EventState {
   std::array<std::uint16_t, kMaxHotKeys + 1> hotKeys{};  // 0 free
   StatusDisplay clock, date;
   WeekdayDisplay weekday;
-  std::array<int, 256> detail{};  // GetEvent's: the last value of each code
   InputEvent lastInput;
   bool havePending = false;  // a key KeyPending read and nobody took yet
   InputEvent pending;
@@ -299,18 +298,6 @@ Event NextEvent() {
     // Pending input is always served first; the idle event fills a quiet moment.
     if (Events().idleTicks > 0 && DisplayMilliseconds() >= due) return {.code = event::Idle};
   }
-}
-
-int GetEvent(int n) {
-  std::array<int, 256>& detail = Events().detail;
-  if (n > 0) return n < static_cast<int>(detail.size()) ? detail[static_cast<std::size_t>(n)] : 0;
-  const Event ev = NextEvent();
-  if (ev.key != 0) detail[event::OtherKey] = ev.key;
-  if (ev.code > 0 && ev.code < static_cast<int>(detail.size()))
-    detail[static_cast<std::size_t>(ev.code)] = ev.value;
-  if (ev.code == event::ObjectActivated) detail[event::FocusMoved] = ev.value;
-  if (ev.code == event::FocusMoved) detail[event::ObjectActivated] = ev.value;
-  return ev.code;
 }
 
 void SetHotKey(int id, std::string_view k) {

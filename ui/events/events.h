@@ -14,10 +14,6 @@ namespace tally {
 // Waits for the next event: the menus, then the current window's form, the
 // hot keys and the plain keys have their say, in that order.
 Event NextEvent();
-// The older form of the same wait, while callers move to NextEvent: n = 0
-// waits and returns the code; n > 0 gives the value of the last event of
-// code n (1 also the last key; 12 and 13 both the last focused object).
-int GetEvent(int n);
 // DOS key text: "" clears, one character, or "\0" + scan code for an extended key.
 void SetHotKey(int id, std::string_view key);
 void SetIdleTimer(int ticks);  // one tick is 1/18.2 s; 0 switches it off

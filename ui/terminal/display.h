@@ -37,7 +37,7 @@ void DisplayPause(int ms);
 bool DisplayPauseUntilInput(int ms);
 
 // A hang-up or termination signal arrived, or the terminal went away (see
-// GetEvent for how the screens unwind). The program then ends with status
+// NextEvent for how the screens unwind). The program then ends with status
 // 128 + TerminationSignal(): SIGHUP's number when the terminal went away.
 bool TerminationRequested();
 int TerminationSignal();  // 0 before any
