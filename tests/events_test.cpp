@@ -310,9 +310,12 @@ TEST_F(EventsTest, ScrollBarClicksReportWindowScrollEvents) {
     HeadlessPushClick(c.row, c.col);
     EXPECT_EQ(NextEvent().code, c.event) << c.row;
   }
-  HeadlessPushClick(thumb, 80);
-  HeadlessPushClick(10, 40);
+  HeadlessPushClick(thumb, 80);  // the thumb gives nothing
+  HeadlessPushClick(10, 40);     // the inside is a click on its row
   HeadlessPushKey(key::Esc);
+  const Event inside = NextEvent();
+  EXPECT_EQ(inside.code, event::WindowClick);
+  EXPECT_EQ(inside.value, 18);  // the 9th row inside, the view starting at image row 10
   EXPECT_EQ(NextEvent().code, event::Esc);
 }
 
@@ -340,6 +343,9 @@ TEST_F(EventsTest, ClickBringsAClickToFrontWindowForward) {
   ShowWindow(2, 6, 20, 10, 30);
   HeadlessPushClick(3, 3);
   HeadlessPushKey('q');
+  const Event click = NextEvent();  // now on top, it takes the press itself
+  EXPECT_EQ(click.code, event::WindowClick);
+  EXPECT_EQ(click.value, 1);
   EXPECT_EQ(NextEvent().code, event::OtherKey);
   EXPECT_EQ(TopWindow(), 1);
   EXPECT_EQ(CurrentWindow(), 1);
@@ -347,6 +353,39 @@ TEST_F(EventsTest, ClickBringsAClickToFrontWindowForward) {
   HeadlessPushKey('q');
   NextEvent();
   EXPECT_EQ(TopWindow(), 1);
+}
+
+TEST_F(EventsTest, PressesInsideTheTopWindowAreClicksAndQuickRepeatsDoubleClicks) {
+  CreateWindow(1, 10, 30, 0x1F, 1, 0, 0, 0);
+  ShowWindow(1, 2, 2, 10, 30);  // inside: rows 3..10 of the screen
+  struct Step {
+    int delayMs, row, col;
+    int code, value;
+  };
+  const Step steps[] = {
+      {0, 5, 10, event::WindowClick, 3},
+      {300, 5, 20, event::WindowDoubleClick, 3},  // the same row, in time
+      {100, 5, 20, event::WindowClick, 3},        // a third press starts over
+      {600, 5, 20, event::WindowClick, 3},        // too late for a double click
+      {100, 6, 20, event::WindowClick, 4},        // another row
+      {100, 2, 20, event::None, 0},               // the frame
+      {100, 6, 20, event::WindowClick, 4},        // the press before was not this row's
+      {100, 20, 60, event::None, 0},              // outside any window
+      {100, 6, 20, event::WindowClick, 4},
+  };
+  for (const Step& s : steps) {
+    HeadlessPushDelay(s.delayMs);
+    HeadlessPushClick(s.row, s.col);
+    HeadlessPushKey('k');
+    const Event ev = NextEvent();
+    if (s.code == event::None) {
+      EXPECT_EQ(ev.code, event::OtherKey) << s.row << "," << s.col;
+      continue;
+    }
+    EXPECT_EQ(ev.code, s.code) << s.row << "," << s.col;
+    EXPECT_EQ(ev.value, s.value);
+    EXPECT_EQ(NextEvent().code, event::OtherKey);
+  }
 }
 
 TEST_F(EventsTest, MovableWindowFollowsADragOfItsTopBorder) {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/dos_clock.h"
 #include "ui/forms/form_engine.h"
@@ -30,6 +31,7 @@ constexpr double kTicksPerSecond = 18.2;
 constexpr int kTickMs = 55;
 constexpr int kTicksPerClockSecond = 18;
 constexpr int kTerminationGrace = 400;  // Esc answers after the request, 50 ms apart
+constexpr int kDoubleClickMs = 500;     // the second press of a double click comes within this
 
 struct StatusDisplay {
   bool on = false;
@@ -40,6 +42,13 @@ struct WeekdayDisplay {
   StatusDisplay at;
   std::array<std::string, 7> names;
   int shownDate = -1;  // the date its name was drawn for (year, month, day); -1 none yet
+};
+
+// The last press a window took as a click, to tell a double click by.
+struct WindowPress {
+  int window = 0;  // 0: none, or it already ended a double click
+  int row = 0;
+  std::uint64_t ms = 0;
 };
 
 struct EventState {
@@ -54,6 +63,7 @@ struct EventState {
   int dragWindow = 0;           // a movable window being dragged by its top border
   int dragRowOffset = 0, dragColOffset = 0;
   int terminationAnswers = 0;
+  WindowPress lastClick;
 };
 EventState& Events() {
   static EventState state;
@@ -198,8 +208,26 @@ bool TakeWindowDrag(const InputEvent& in) {
   return true;
 }
 
+// A left press inside the top window: the image row pressed, as a double
+// click when the press before it was one on that row soon enough. Code None
+// for a press elsewhere.
+Event WindowClick(const InputEvent& in, const WindowPress& before) {
+  const int h = TopWindow();
+  const Window* w = FindWindow(h);
+  int row = 0, col = 0;
+  if (w == nullptr || WindowAtScreen(in.row, in.col) != h || !ScreenToInside(*w, in.row, in.col, row, col))
+    return {};
+  const std::uint64_t now = DisplayMilliseconds();
+  const bool twice = before.window == h && before.row == row && now - before.ms <= kDoubleClickMs;
+  // After a double click a third press starts over.
+  if (!twice) Events().lastClick = {.window = h, .row = row, .ms = now};
+  return {.code = twice ? event::WindowDoubleClick : event::WindowClick, .value = row};
+}
+
 // Code None: the input gave nothing to report.
 Event Dispatch(const InputEvent& in) {
+  // Whatever takes a press, the one before it no longer begins a double click.
+  const WindowPress before = IsLeftPress(in) ? std::exchange(Events().lastClick, {}) : WindowPress{};
   if (in.kind == InputKind::Mouse) {
     // A release that never came (dropped by a key poll) must not eat the next click's.
     if (in.action == MouseAction::Press) Events().swallowRelease = false;
@@ -234,6 +262,7 @@ Event Dispatch(const InputEvent& in) {
     if (r != nullptr && r->owner == region::HelpOk) return {.code = event::Esc};
   }
   if (FormTakeInput(in, ev)) return ev;
+  if (IsLeftPress(in)) return WindowClick(in, before);
   if (in.kind == InputKind::Key) {
     for (int id = 1; id <= kMaxHotKeys; ++id) {
       const std::uint16_t hot = Events().hotKeys[static_cast<std::size_t>(id)];

@@ -22,6 +22,9 @@ inline constexpr int NoOtherObject = 20;
 inline constexpr int ScrollThumbV = 30, ScrollUpV = 31, ScrollDownV = 32;
 inline constexpr int ScrollThumbH = 33, ScrollLeftH = 34, ScrollRightH = 35;
 inline constexpr int ListMoved = 36, ListDoubleClick = 37;
+// A left press inside the top window that no form object took, and a second
+// one on the same row of that window soon after (a double click).
+inline constexpr int WindowClick = 38, WindowDoubleClick = 39;
 inline constexpr int Left = 101, Right = 102, Up = 103, Down = 104, PgUp = 105, PgDn = 106,
                      Home = 107, End = 108, Ins = 109, Del = 110, CtrlHome = 111, CtrlEnd = 112;
 inline constexpr int RightButton = 200;
@@ -34,8 +37,9 @@ struct Event {
   // What the code reports: the key of OtherKey (0 for a click on a focused
   // user area), the object of ObjectActivated and FocusMoved, menu x 100 +
   // item of MenuChoice, the hot key's id of HotKey, the list's selection of
-  // ListMoved and ListDoubleClick, a scroll bar's new value of its events;
-  // 0 for the rest.
+  // ListMoved and ListDoubleClick, a scroll bar's new value of its events,
+  // the window's image row of WindowClick and WindowDoubleClick; 0 for the
+  // rest.
   int value = 0;
   // The key that brought the event; 0 when the mouse or the timer did.
   std::uint16_t key = 0;
