@@ -4,6 +4,7 @@
 #include "audio/audio_lists.h"
 #include "audio/song_rows.h"
 #include "collection/browse_list.h"
+#include "collection/collection_screen.h"
 #include "collection/notice.h"
 #include "resources/resource_ids.h"
 #include "shell/services/shell_state.h"
@@ -44,31 +45,37 @@ int ShowPreparing() {
   return ShowNotice(kPreparingNotice, attr, attr);
 }
 
-void Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
+// The slot chosen in the list, 0 after Esc.
+int Finish(int notice, const RecordTable& rows, const BrowseLayout& layout) {
   CloseNotice(notice);
-  RunBrowseList(rows, layout);
+  return RunBrowseList(rows, layout);
 }
 
 }  // namespace
 
 void BrowseAlbums() {
   const int notice = ShowPreparing();
-  Finish(notice, AudioLists().albums,
-         {.headings = kAlbumHeadings,
-          .columns = kAlbumColumns,
-          .statusText = kBrowseStatus,
-          .helpPage = kAudioBrowseAlbumsHelpPage,
-          .headingsInBarColours = true});
+  const int album = Finish(notice, AudioLists().albums,
+                           {.headings = kAlbumHeadings,
+                            .columns = kAlbumColumns,
+                            .statusText = kBrowseStatus,
+                            .helpPage = kAudioBrowseAlbumsHelpPage,
+                            .headingsInBarColours = true});
+  if (album != 0) ShowChosenCollectionRecord(album);
 }
 
 void BrowseSongs() {
   const int notice = ShowPreparing();
-  Finish(notice, SongRowsByTitle(),
-         {.headings = kSongHeadings,
-          .columns = kSongColumns,
-          .statusText = kBrowseStatus,
-          .helpPage = kAudioBrowseSongsHelpPage,
-          .headingsInBarColours = true});
+  const RecordTable rows = SongRowsByTitle();
+  const int row = Finish(notice, rows,
+                         {.headings = kSongHeadings,
+                          .columns = kSongColumns,
+                          .statusText = kBrowseStatus,
+                          .helpPage = kAudioBrowseSongsHelpPage,
+                          .headingsInBarColours = true});
+  // The song's album; a song whose album is gone leaves the form as it was.
+  const int album = row != 0 ? SlotAs<SongRow>(rows, row).album : 0;
+  if (album != 0) ShowChosenCollectionRecord(album);
 }
 
 }  // namespace tally

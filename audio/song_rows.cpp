@@ -30,8 +30,10 @@ RecordTable SongRowsByTitle() {
     CopyShown(row.songTitle, song.songTitle);
     std::memset(row.artist, ' ', sizeof row.artist);
     std::memset(row.title, ' ', sizeof row.title);
+    row.album = 0;
     const auto found = byNumber.find(song.albumNumber);
     if (found == byNumber.end()) continue;
+    row.album = static_cast<std::int16_t>(found->second);
     CopyShown(row.artist, AlbumAt(found->second).artist);
     CopyShown(row.title, AlbumAt(found->second).title);
   }

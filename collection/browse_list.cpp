@@ -50,14 +50,41 @@ std::string ColumnText(const void* record, const BrowseColumn& c) {
   return {};
 }
 
-void DrawRows(const RecordTable& table, std::span<const BrowseColumn> columns, int top) {
+constexpr int kFirstLineRow = 2;  // of the window's image: screen row 3
+
+// The list's state while it is open.
+struct BrowseView {
+  const RecordTable* table;
+  std::span<const BrowseColumn> columns;
+  int window;
+  int top = 1;
+  int line = 0;  // the highlighted slot; 0 in an empty list
+};
+
+// The scheme's panel colours: bright white on red, or bright in monochrome,
+// apart from both the lines and the headings.
+int HighlightAttr() {
+  const ColourScheme& c = Shell().colours;
+  return MakeAttr(c.panelTitleForeground, c.panelBackground);
+}
+
+void DrawRows(const BrowseView& v) {
   for (int r = 0; r < kBrowseRows; ++r) {
-    const int slot = top + r;
-    const std::string text = slot <= table.count
-                                 ? BrowseRowText(SlotBytes(table, slot), columns)
+    const int slot = v.top + r;
+    const std::string text = slot <= v.table->count
+                                 ? BrowseRowText(SlotBytes(*v.table, slot), v.columns)
                                  : std::string(kRowWidth, ' ');
-    PrintAtDefault(r + 2, 1, text);
+    if (slot == v.line) PrintAt(kFirstLineRow + r, 1, HighlightAttr(), text);
+    else PrintAtDefault(kFirstLineRow + r, 1, text);
   }
+  // The cursor marks the line too, where colours are few.
+  SetWindowCursor(v.window, kFirstLineRow + v.line - v.top, 1, v.line != 0, false);
+}
+
+// The stored slot on a row of the window's image; 0 for none.
+int SlotOnRow(const BrowseView& v, int row) {
+  const int slot = v.top + row - kFirstLineRow;
+  return row >= kFirstLineRow && row < kFirstLineRow + kBrowseRows && slot <= v.table->count ? slot : 0;
 }
 
 }  // namespace
@@ -115,7 +142,24 @@ int BrowseTopAfter(int top, int count, int ev) {
   }
 }
 
-void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
+int BrowseLineAfter(int line, int top, int moved, int count, int ev) {
+  if (count < 1) return 0;
+  if (ev == event::Home) return 1;
+  if (ev == event::End) return count;
+  const int lastShown = std::min(count, top + kBrowseRows - 1);
+  if (moved != top) return std::clamp(line + moved - top, moved, std::min(count, moved + kBrowseRows - 1));
+  switch (ev) {
+    case event::Up:
+    case event::WindowScrollUp: return std::max(top, line - 1);
+    case event::Down:
+    case event::WindowScrollDown: return std::min(lastShown, line + 1);
+    case event::PgUp: return top;
+    case event::PgDn: return lastShown;
+    default: return line;
+  }
+}
+
+int RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   WriteCollectionStatus(layout.statusText);
   HideMouse();
   DisableMenuBar();
@@ -123,7 +167,7 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   const int window = NextFreeWindow();
   if (window == 0) {
     EnableMenuBar();
-    return;
+    return 0;
   }
   CreateWindow(window, 24, 80, MakeAttr(c.barBackground, c.barForeground), 1, 0, 0,
                wflag::KeepOnTop | wflag::ClickToFront | wflag::VerticalScrollBar);
@@ -133,23 +177,39 @@ void RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
   for (const BrowseHeading& h : fitted.headings) Place(heading, h.col, h.text);
   if (layout.headingsInBarColours) PrintAt(1, 1, BarAttr(), heading);
   else PrintAtDefault(1, 1, heading);
-  int top = 1;
-  DrawRows(table, fitted.columns, top);
+  BrowseView v{.table = &table, .columns = fitted.columns, .window = window, .line = table.count > 0 ? 1 : 0};
+  DrawRows(v);
+  int chosen = 0;
   for (;;) {
-    const int ev = NextEvent().code;
-    if (ev == event::Esc) break;
-    if (ev == event::F1) {
+    const Event ev = NextEvent();
+    if (ev.code == event::Esc) break;
+    if (ev.code == event::Enter && v.line != 0) {
+      chosen = v.line;
+      break;
+    }
+    if (ev.code == event::WindowDoubleClick && SlotOnRow(v, ev.value) != 0) {
+      chosen = SlotOnRow(v, ev.value);
+      break;
+    }
+    if (ev.code == event::F1) {
       ShowHelpScreen(layout.helpPage);
       continue;
     }
-    const int moved = BrowseTopAfter(top, table.count, ev);
-    if (moved != top) {
-      top = moved;
-      DrawRows(table, fitted.columns, top);
+    BrowseView next = v;
+    if (ev.code == event::WindowClick) {
+      if (const int slot = SlotOnRow(v, ev.value); slot != 0) next.line = slot;
+    } else {
+      next.top = BrowseTopAfter(v.top, table.count, ev.code);
+      next.line = BrowseLineAfter(v.line, v.top, next.top, table.count, ev.code);
+    }
+    if (next.top != v.top || next.line != v.line) {
+      v = next;
+      DrawRows(v);
     }
   }
   CloseWindow(window);
   EnableMenuBar();
+  return chosen;
 }
 
 }  // namespace tally

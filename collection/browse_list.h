@@ -2,16 +2,18 @@
 // The full-screen, read-only list of a collection's records: a 24 x 80
 // window in the bar colours exchanged, headings on screen row 2, 21 slots
 // on rows 3 to 23 from the top slot, moved by the arrows (and the scroll
-// bar), PgUp/PgDn, Home and End, closed by Esc; F1 shows its help page. A
-// collection gives it its columns as a constant table:
+// bar), PgUp/PgDn, Home and End. One line is highlighted; Enter or a double
+// click on a line closes the list and gives that slot to the caller, Esc
+// closes it and gives none; F1 shows its help page. A collection gives it
+// its columns as a constant table:
 //
 //   constexpr BrowseHeading kHeads[] = {{2, "Title"}, {29, "Starring"}, ...};
 //   constexpr BrowseColumn kCols[] = {
 //       {2, TALLY_FIELD_REF(VideoRecord, title), ColumnShow::Text},
 //       {68, TALLY_FIELD_REF(VideoRecord, industryRating), ColumnShow::Choice, 0, VideoIndustryRatings},
 //       {75, TALLY_FIELD_REF(VideoRecord, tapeNumber), ColumnShow::Number, 5}};
-//   RunBrowseList(table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ",
-//                         kVideoBrowseHelpPage});
+//   const int chosen = RunBrowseList(
+//       table, {kHeads, kCols, "PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ", kVideoBrowseHelpPage});
 //
 // A figure never loses a digit: a Number or Money column wider than its room
 // moves the columns after it to the right (fitted to the records shown), so
@@ -75,7 +77,13 @@ FittedBrowse FitBrowseColumns(const RecordTable& table, const BrowseLayout& layo
 std::string BrowseRowText(const void* record, std::span<const BrowseColumn> columns);
 // The top slot after a key (event code); other events leave it.
 int BrowseTopAfter(int top, int count, int event);
+// The highlighted slot after a key that moved the top from `top` to `moved`
+// (0 in an empty list). It keeps its row while the top moves; where the top
+// cannot, the arrows move it a line and PgUp and PgDn to the first or the
+// last line shown. Home and End take it to the first and the last record.
+int BrowseLineAfter(int line, int top, int moved, int count, int event);
 
-void RunBrowseList(const RecordTable& table, const BrowseLayout& layout);
+// The slot chosen with Enter or a double click; 0 after Esc.
+int RunBrowseList(const RecordTable& table, const BrowseLayout& layout);
 
 }  // namespace tally

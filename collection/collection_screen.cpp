@@ -127,9 +127,10 @@ void Sort() {
 }
 
 void Browse() {
-  RunBrowseList(Table(), Screen().browse);
+  const int chosen = RunBrowseList(Table(), Screen().browse);
   ShowMouse();
   SelectCollectionForm();
+  if (chosen != 0) ShowChosenCollectionRecord(chosen);
   WriteCollectionStatus(Screen().status);
 }
 
@@ -299,6 +300,12 @@ void ShowCollectionFormWindow() {
 void ShowCollectionSlot(int slot) {
   LoadSlotIntoForm(Table(), slot);
   ShowForm(1);
+}
+
+void ShowChosenCollectionRecord(int slot) {
+  SelectCollectionForm();
+  LoadSlotIntoForm(Table(), slot);
+  ShowRecord(1);
 }
 
 void StoreCollectionForm() {

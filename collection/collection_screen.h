@@ -133,5 +133,8 @@ void ShowCollectionFormWindow();
 void ShowCollectionSlot(int slot);
 // The form stored when it holds a record the collection keeps.
 void StoreCollectionForm();
+// The slot chosen in a browse list, in the form as paging shows a record
+// (the menu command that opened the list has stored the form).
+void ShowChosenCollectionRecord(int slot);
 
 }  // namespace tally

@@ -372,7 +372,7 @@ TEST_F(AudioScreenTest, TheAlbumListJoinsCategoryAndFormatUnderBarColouredHeadin
   const int bar = MakeAttr(Shell().colours.barForeground, Shell().colours.barBackground);
   const int list = MakeAttr(Shell().colours.barBackground, Shell().colours.barForeground);
   EXPECT_EQ(testing::AttrAt(2, 2), bar);
-  EXPECT_EQ(testing::AttrAt(3, 2), list);
+  EXPECT_EQ(testing::AttrAt(4, 2), list);  // the first line is the highlighted one
 }
 
 // A save that fails goes to the error handler; Cancel there is back on the

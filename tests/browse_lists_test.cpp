@@ -10,6 +10,7 @@
 #include "audio/audio_record.h"
 #include "audio/audio_screen.h"
 #include "audio/song_record.h"
+#include "collection/browse_list.h"
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_screen.h"
 #include "shell/services/shell_state.h"
@@ -32,20 +33,41 @@ using testing::Put;
 using testing::RowText;
 using testing::TextAt;
 
+RecordTable& VideoTable() { return VideoScreen().table; }
+RecordTable& InventoryTable() { return InventoryScreen().table; }
+RecordTable& AlbumTable() { return AudioLists().albums; }
+
 struct List {
   const char* name;
   void (*run)();
-  char menu, item;     // the menu title's and the item's hot letters
-  const char* title;   // of its help page
-  const char* heading; // the first on row 2
+  char menu, item;      // the menu title's and the item's hot letters
+  const char* title;    // of its help page
+  const char* heading;  // the first on row 2
+  RecordTable& (*table)();
+  FieldRef key;         // what names the record in the form
+  const char* lines[3]; // the record each of the first three lines shows in the form
+  const char* first;    // the record the form shows on entering
 };
 
 const List kLists[] = {
-    {"ZevavOdor", RunVideoScreen, 'V', 'b', " Browse List ", "Title"},
-    {"Home Inventory", RunInventoryScreen, 'V', 'b', " Browse List ", "Qty"},
-    {"AudioFile albums", RunAudioScreen, 'V', 'a', " Album List ", "Title"},
-    {"AudioFile songs", RunAudioScreen, 'V', 's', " Song List ", "Song Title"},
+    {"ZevavOdor", RunVideoScreen, 'V', 'b', " Browse List ", "Title", VideoTable,
+     TALLY_FIELD_REF(VideoRecord, title), {"Alien", "Brazil", "Casablanca"}, "Alien"},
+    {"Home Inventory", RunInventoryScreen, 'V', 'b', " Browse List ", "Qty", InventoryTable,
+     TALLY_FIELD_REF(InventoryRecord, item), {"Chair", "Desk", "Lamp"}, "Chair"},
+    {"AudioFile albums", RunAudioScreen, 'V', 'a', " Album List ", "Title", AlbumTable,
+     TALLY_FIELD_REF(AudioRecord, title), {"Abbey Road", "Kind of Blue", "Blue Train"}, "Abbey Road"},
+    // The songs in title order, each showing its album.
+    {"AudioFile songs", RunAudioScreen, 'V', 's', " Song List ", "Song Title", AlbumTable,
+     TALLY_FIELD_REF(AudioRecord, title), {"Kind of Blue", "Blue Train", "Abbey Road"}, "Abbey Road"},
 };
+
+// The record the form shows, by its name.
+std::string FormKey(const List& l) {
+  std::string text(reinterpret_cast<const char*>(l.table().form.data()) + l.key.offset,
+                   static_cast<std::size_t>(l.key.width));
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
 
 VideoRecord Video(const char* title, int tape = 0) {
   VideoRecord r{};
@@ -99,10 +121,11 @@ class BrowseLists : public testing::ArmedShell {
     ClearAudioLists();
     WriteVideos({Video("Alien"), Video("Brazil"), Video("Casablanca")});
     WriteItems({Item("Chair", 1, 50, "Den"), Item("Desk", 1, 90, "Den"), Item("Lamp", 2, 20, "Den")});
-    install.dir().write(kAlbumFileName, FileBytes(std::vector{Album("Abbey Road", 1), Album("Kind of Blue", 2)}));
+    install.dir().write(kAlbumFileName, FileBytes(std::vector{Album("Abbey Road", 1), Album("Kind of Blue", 2),
+                                                              Album("Blue Train", 3)}));
     install.dir().write(kSongFileName,
                         FileBytes(std::vector{Song(1, 1, "Something"), Song(2, 1, "Blue in Green"),
-                                              Song(1, 2, "Come Together")}));
+                                              Song(3, 1, "Moment's Notice")}));
   }
   void WriteVideos(const std::vector<VideoRecord>& v) { install.dir().write("VIDEOFLE.TLD", FileBytes(v)); }
   void WriteItems(const std::vector<InventoryRecord>& v) { install.dir().write("INVENTRY.TLD", FileBytes(v)); }
@@ -145,6 +168,105 @@ TEST_F(BrowseLists, F1ShowsTheListsHelpAndReturnsToTheList) {
     ASSERT_FALSE(Run(l));
     EXPECT_NE(TextAt(2, 2, width), l.heading);
     EXPECT_EQ(TextAt(25, 2, 8), "F1=Help ");
+  }
+}
+
+TEST(BrowseList, TheHighlightKeepsItsRowWhileTheTopMovesAndMovesWhereTheTopCannot) {
+  struct Case {
+    int count, top, line, ev;
+    int expectTop, expectLine;
+  };
+  const Case cases[] = {
+      {5, 1, 1, event::Down, 1, 2},       {5, 1, 5, event::Down, 1, 5},
+      {5, 1, 2, event::Up, 1, 1},         {5, 1, 1, event::Up, 1, 1},
+      {5, 1, 2, event::PgDn, 1, 5},       {5, 1, 4, event::PgUp, 1, 1},
+      {5, 1, 2, event::End, 1, 5},        {5, 1, 4, event::Home, 1, 1},
+      {30, 1, 3, event::Down, 2, 4},      {30, 1, 3, event::WindowScrollDown, 2, 4},
+      {30, 10, 12, event::Down, 10, 13},  {30, 10, 30, event::Down, 10, 30},
+      {30, 10, 12, event::Up, 9, 11},     {30, 1, 3, event::PgDn, 10, 12},
+      {30, 10, 12, event::PgDn, 10, 30},  {30, 10, 30, event::PgUp, 1, 21},
+      {30, 1, 3, event::End, 10, 30},     {30, 10, 12, event::Home, 1, 1},
+      {60, 1, 5, event::PgDn, 22, 26},    {30, 1, 3, event::OtherKey, 1, 3},
+      {0, 1, 0, event::Down, 1, 0},       {0, 1, 0, event::End, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const int top = BrowseTopAfter(c.top, c.count, c.ev);
+    EXPECT_EQ(top, c.expectTop) << c.count << " " << c.top << " " << c.ev;
+    EXPECT_EQ(BrowseLineAfter(c.line, c.top, top, c.count, c.ev), c.expectLine)
+        << c.count << " " << c.top << " " << c.line << " " << c.ev;
+  }
+}
+
+TEST_F(BrowseLists, TheHighlightedLineStandsOut) {
+  const List& l = kLists[0];
+  Open(l);
+  HeadlessPushKey(key::Down);
+  ASSERT_FALSE(Run(l));
+  const std::uint8_t line = testing::AttrAt(3, 2);
+  EXPECT_NE(testing::AttrAt(4, 2), line);
+  EXPECT_EQ(testing::AttrAt(4, 2), testing::AttrAt(4, 79));  // the whole line
+  EXPECT_NE(testing::AttrAt(4, 2), testing::AttrAt(2, 2));   // apart from the headings
+  EXPECT_EQ(testing::AttrAt(5, 2), line);
+}
+
+TEST_F(BrowseLists, EnterOrADoubleClickShowsTheLineInTheFormAndEscLeavesIt) {
+  struct Case {
+    const char* what;
+    void (*script)();
+    int line;  // whose record the form shows after; 0: the one it showed before
+  };
+  const Case cases[] = {
+      {"Enter", [] { HeadlessPushKey(key::Enter); }, 1},
+      {"Down, Enter",
+       [] {
+         HeadlessPushKey(key::Down);
+         HeadlessPushKey(key::Enter);
+       },
+       2},
+      {"End, Enter",
+       [] {
+         HeadlessPushKey(key::End);
+         HeadlessPushKey(key::Enter);
+       },
+       3},
+      {"a click on the second line, Enter",
+       [] {
+         HeadlessPushClick(4, 30);
+         HeadlessPushKey(key::Enter);
+       },
+       2},
+      {"a double click on the third line",
+       [] {
+         HeadlessPushClick(5, 30);
+         HeadlessPushClick(5, 30);
+       },
+       3},
+      {"a double click below the last line, Enter",
+       [] {
+         HeadlessPushClick(9, 30);
+         HeadlessPushClick(9, 30);
+         HeadlessPushKey(key::Enter);
+       },
+       1},
+      {"Down, Esc",
+       [] {
+         HeadlessPushKey(key::Down);
+         HeadlessPushKey(key::Esc);
+       },
+       0},
+  };
+  for (const List& l : kLists) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(l.name) + ": " + c.what);
+      Start();
+      Open(l);
+      c.script();
+      ASSERT_FALSE(Run(l));
+      const int width = static_cast<int>(std::string(l.heading).size());
+      EXPECT_NE(TextAt(2, 2, width), l.heading) << "the list closed";
+      EXPECT_EQ(TextAt(25, 2, 8), "F1=Help ");
+      EXPECT_EQ(FormKey(l), c.line == 0 ? l.first : l.lines[c.line - 1]);
+    }
   }
 }
 

@@ -26,4 +26,10 @@ bool StartAtMainMenu(PtyTerminal& t, const std::vector<std::string>& argv, const
          WaitForQuiet(t, 50);
 }
 
+bool ChooseMainMenuItem(PtyTerminal& t, int downs, std::string_view status, int waitMs) {
+  for (int i = 0; i < downs; ++i) TypeKey(t, VTERM_KEY_DOWN);
+  TypeKey(t, VTERM_KEY_ENTER);
+  return WaitForRowText(t, 25, status, waitMs) && WaitForQuiet(t, 50);
+}
+
 }  // namespace tally::testing

@@ -4,6 +4,7 @@
 // the two first-start screens answered up to the main menu.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/terminal/support/pty_harness.h"
@@ -23,5 +24,10 @@ bool StartAtMainMenu(PtyTerminal& t, const std::string& exe, const std::filesyst
 // a program that runs it) with `env` added to its environment.
 bool StartAtMainMenu(PtyTerminal& t, const std::vector<std::string>& argv, const std::filesystem::path& dir,
                      int waitMs, const std::vector<std::string>& env);
+
+// From the main menu, its highlight on the first item: the item `downs`
+// below it chosen, until `status` (the screen's status text) is on row 25
+// and the screen is still.
+bool ChooseMainMenuItem(PtyTerminal& t, int downs, std::string_view status, int waitMs);
 
 }  // namespace tally::testing
