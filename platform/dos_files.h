@@ -47,8 +47,6 @@ void DeleteFile(const std::string& name);
 // Deletes every file of the current directory (or of the drive and directory
 // the pattern names, "A:*.TLD") matching a DOS pattern; returns how many.
 int DeleteFiles(std::string_view pattern);
-// An existing target is not replaced: Failure 58, as DOS answered.
-void RenameFile(const std::string& from, const std::string& to);
 // Puts `from` in the place of `to` in one step (an existing `to` is
 // replaced, never missing in between) and flushes the directory, so a data
 // file is the old or the new content whatever stops the program.

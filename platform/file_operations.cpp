@@ -73,21 +73,6 @@ int DeleteFiles(std::string_view pattern) {
   return deleted;
 }
 
-void RenameFile(const std::string& from, const std::string& to) {
-  CheckInjectedFault("rename", from);
-  const std::string source = HostPath(from);
-  const std::string target = HostPath(to);
-  // DOS refused to rename onto an existing name; so do we, rather than lose it.
-  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-    return;
-  if (errno != EINVAL && errno != ENOSYS) RenameFailed(errno, from, to, source, target);
-  // A file system without the atomic form: check, then rename.
-  struct stat st {};
-  if (::lstat(target.c_str(), &st) == 0) ThrowErrno(EEXIST, "rename", from + " to " + to);
-  if (::rename(source.c_str(), target.c_str()) != 0)
-    RenameFailed(errno, from, to, source, target);
-}
-
 void ReplaceFile(const std::string& from, const std::string& to) {
   CheckInjectedFault("rename", from);
   const std::string source = HostPath(from);

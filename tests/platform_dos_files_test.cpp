@@ -126,7 +126,7 @@ TEST_F(DosFiles, RealErrorsCarryTheirCodes) {
       {"delete missing", [] { DeleteFile("MISSING.TLD"); }, code::FileNotFound},
       {"delete a directory", [] { DeleteFile("VIDEOFLE.TLD"); }, code::PathFileAccessError},
       {"delete in missing directory", [] { DeleteFile("NODIR/X.TLD"); }, code::PathNotFound},
-      {"rename missing", [] { RenameFile("MISSING.TLD", "OTHER.TLD"); }, code::FileNotFound},
+      {"replace from a missing file", [] { ReplaceFile("MISSING.TLD", "OTHER.TLD"); }, code::FileNotFound},
       {"read whole missing", [] { ReadWholeFile("MISSING.TLD"); }, code::FileNotFound},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureCode(c.action), c.code) << c.what;
@@ -143,18 +143,6 @@ TEST_F(DosFiles, DeleteFilesTakesEveryMatchAndNothingElse) {
   for (const char* kept : {"TALLY.API", "TLD", "X.TLDX", "tally", "DIR.TLD"})
     EXPECT_TRUE(std::filesystem::exists(dir.path() / kept)) << kept;
   EXPECT_EQ(DeleteFiles("*.TLD"), 0);
-}
-
-TEST_F(DosFiles, RenameMovesTheFileAndRefusesToReplaceOne) {
-  dir.write("TEMP.VID", "new");
-  RenameFile("TEMP.VID", "VIDEOFLE.TLD");
-  EXPECT_FALSE(FileExists("TEMP.VID"));
-  EXPECT_EQ(dir.read("VIDEOFLE.TLD"), "new");
-
-  dir.write("TEMP.VID", "newer");
-  EXPECT_EQ(FailureCode([] { RenameFile("TEMP.VID", "VIDEOFLE.TLD"); }), code::FileAlreadyExists);
-  EXPECT_EQ(dir.read("VIDEOFLE.TLD"), "new");
-  EXPECT_EQ(dir.read("TEMP.VID"), "newer");
 }
 
 TEST_F(DosFiles, CopyFileCopiesEveryByteAndReportsAMissingSource) {

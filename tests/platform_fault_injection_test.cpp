@@ -62,7 +62,7 @@ TEST_F(FaultInjection, ReachesEveryFileOperation) {
        }},
       {"delete", [] { DeleteFile("VIDEOFLE.TLD"); }},
       {"delete", [] { DeleteFiles("*.TLD"); }},
-      {"rename", [] { RenameFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
+      {"rename", [] { ReplaceFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
       {"diskfree", [] { DiskFree(0); }},
   };
   for (const Case& c : cases) {

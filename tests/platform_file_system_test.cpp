@@ -106,7 +106,7 @@ TEST(FileSystem, AReadOnlyDiskRefusesEveryChange) {
       {"create", [] { DosFile f("NEW.TLD", DosFile::Mode::Create); }},
       {"open for writing", [] { DosFile f("VIDEOFLE.TLD", DosFile::Mode::ReadWrite); }},
       {"delete", [] { DeleteFile("VIDEOFLE.TLD"); }},
-      {"rename", [] { RenameFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
+      {"rename", [] { ReplaceFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
       {"trailer", [] { WriteTrailer("tally", TrailerBytes {}); }},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureCode(c.action), code::PermissionDenied) << c.what;
