@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,8 +31,7 @@ class FormDialogTest : public testing::HeadlessKit {
   void SetUp() override {
     HeadlessKit::SetUp();
     HeadlessSetIdleLimit(200);
-    for (const char* name : {"TALLY.API", "TALLY.HLP"})
-      std::filesystem::copy_file(testing::StageDir() / name, dir_.path() / name);
+    testing::CopyStagedResources(dir_);
     // An odd address, as a packed buffer inside a record may have.
     buffer_ = reinterpret_cast<SearchBuffer*>(bytes_ + 1);
   }
@@ -59,9 +57,6 @@ class FormDialogTest : public testing::HeadlessKit {
     } catch (const HeadlessScriptEnded&) {
       return std::nullopt;
     }
-  }
-  static bool Showing(const std::string& text) {
-    return testing::LastFrameText().find(text) != std::string::npos;
   }
 
   testing::TempDir dir_;
@@ -115,13 +110,13 @@ TEST_F(FormDialogTest, HelpShowsItsPageAndTheDialogGoesOn) {
                             .afterHelp = c.afterHelp};
     Open();
     EXPECT_EQ(Run(dialog, c.keys), std::nullopt);
-    EXPECT_TRUE(Showing(c.page)) << testing::LastFrameText();
+    EXPECT_TRUE(testing::LastFrameShows(c.page)) << testing::LastFrameText();
     // Closing the page goes back to the dialog with its status put back.
     std::vector<std::uint16_t> back = c.keys;
     back.push_back(key::Esc);
     Open();
     EXPECT_EQ(Run(dialog, back), std::nullopt);
-    EXPECT_FALSE(Showing(c.page));
+    EXPECT_FALSE(testing::LastFrameShows(c.page));
     EXPECT_EQ(Status().get(), c.afterHelp);
     EXPECT_EQ(Run(dialog, {key::Esc}), -2);
   }

@@ -3,7 +3,6 @@
 // the same item, a pop-up stays up.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "tests/support/headless_kit.h"
 #include "tests/support/temp_dir.h"
 #include "ui/kit.h"
-#include "ui/menus/menu_state.h"
 #include "ui/terminal/headless_screen.h"
 
 namespace tally {
@@ -23,8 +21,7 @@ class MenuHelp : public testing::HeadlessKit {
   void SetUp() override {
     HeadlessKit::SetUp();
     HeadlessSetIdleLimit(200);
-    for (const char* name : {"TALLY.API", "TALLY.HLP"})
-      std::filesystem::copy_file(testing::StageDir() / name, dir_.path() / name);
+    testing::CopyStagedResources(dir_);
     ASSERT_EQ(LoadMenuColours("TALLY.API", kStandardMenuColours), 1);
   }
   // A screen's wait on the keys: F1 shows the current help page, as the
@@ -42,9 +39,6 @@ class MenuHelp : public testing::HeadlessKit {
       return std::nullopt;
     }
   }
-  static bool Showing(const std::string& text) {
-    return testing::LastFrameText().find(text) != std::string::npos;
-  }
 
   testing::TempDir dir_;
   HelpControl library_;
@@ -56,13 +50,13 @@ TEST_F(MenuHelp, APullDownOpensAgainOnTheItemWhoseHelpWasShown) {
   // F10 activates the bar, Down opens Search, Down highlights Repeat Search;
   // the script ends on its help page.
   EXPECT_EQ(Wait({key::F10, key::Down, key::Down, key::F1}), std::nullopt);
-  EXPECT_TRUE(Showing("Shows the next recording, after the one found last")) << testing::LastFrameText();
-  EXPECT_FALSE(Showing("Search for Text..."));  // the pull-down is out of the page's way
+  EXPECT_TRUE(testing::LastFrameShows("Shows the next recording, after the one found last")) << testing::LastFrameText();
+  EXPECT_FALSE(testing::LastFrameShows("Search for Text..."));  // the pull-down is out of the page's way
   // Esc closes the page, not the menu.
   EXPECT_EQ(Wait({key::F1, key::Esc}), std::nullopt);
   EXPECT_EQ(MenuBarState(), 3);
-  EXPECT_TRUE(Showing("Search for Text..."));
-  EXPECT_FALSE(Showing("Shows the next recording"));
+  EXPECT_TRUE(testing::LastFrameShows("Search for Text..."));
+  EXPECT_FALSE(testing::LastFrameShows("Shows the next recording"));
   // Enter chooses the item that was highlighted before.
   EXPECT_EQ(Wait({key::Enter}), video_command::SearchAgain);
 }
@@ -71,7 +65,7 @@ TEST_F(MenuHelp, APopUpStaysOpenOnItsItem) {
   ASSERT_EQ(LoadMenu("TALLY.API", kMainMenu, 10), 1);
   PopUpMenu(10, 10, 0, 0, 1, 0);
   EXPECT_EQ(Wait({key::Down, key::F1}), std::nullopt);
-  EXPECT_TRUE(Showing("Opens AudioFile, your audio albums")) << testing::LastFrameText();
+  EXPECT_TRUE(testing::LastFrameShows("Opens AudioFile, your audio albums")) << testing::LastFrameText();
   EXPECT_EQ(Wait({key::F1, key::Esc, key::Enter}), 10 * 100 + main_menu_item::Audio);
 }
 

@@ -331,8 +331,7 @@ class FormsOnTheKit : public testing::HeadlessKit {
  protected:
   void SetUp() override {
     HeadlessKit::SetUp();
-    for (const char* name : {"TALLY.API", "TALLY.HLP"})
-      std::filesystem::copy_file(testing::StageDir() / name, dir_.path() / name);
+    testing::CopyStagedResources(dir_);
     SetMask(18, "99/99/99");
     SetMask(21, "99:99");
   }

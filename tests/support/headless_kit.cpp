@@ -26,6 +26,8 @@ void HeadlessKit::TearDown() {
 void Present() { UpdateScreen(); }
 
 std::string RowText(int row) { return HeadlessRowText(row); }
+bool LastFrameShows(const std::string& text) { return LastFrameText().find(text) != std::string::npos; }
+
 std::string LastFrameText() {
   std::string all;
   for (int r = 1; r <= kScreenRows; ++r) all += HeadlessRowText(r) + "\n";

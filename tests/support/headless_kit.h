@@ -21,6 +21,8 @@ std::string RowText(int row);
 // All 25 rows of the last presented frame, each followed by a newline: what
 // the user saw when a script ran out inside a dialog that has since unwound.
 std::string LastFrameText();
+// True when the last presented frame shows the text somewhere.
+bool LastFrameShows(const std::string& text);
 // width characters from row, col of the last presented frame.
 std::string TextAt(int row, int col, int width);
 std::uint8_t AttrAt(int row, int col);

@@ -36,6 +36,11 @@ std::string TempDir::read(const std::string& name) const {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void CopyStagedResources(const TempDir& dir) {
+  for (const char* name : {"TALLY.API", "TALLY.HLP"})
+    std::filesystem::copy_file(StageDir() / name, dir.path() / name);
+}
+
 std::vector<std::string> NamesIn(const std::filesystem::path& dir) {
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(dir))

@@ -28,6 +28,8 @@ std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 // Where the build staged tally, TALLY.API and TALLY.HLP.
 std::filesystem::path StageDir();
+// The staged TALLY.API and TALLY.HLP into the directory, for the kit to load.
+void CopyStagedResources(const TempDir& dir);
 std::filesystem::path SourceDir();
 
 }  // namespace tally::testing
