@@ -156,8 +156,10 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
 
 bool CheckPrinter() {
   for (PrinterProblem problem; (problem = PrinterProblemNow()) != PrinterProblem::None;) {
-    WriteStatusText(2, 47, PrinterProblemText(problem));  // the cause and the way out
-    if (StandardDialog("Printer Error. Continue?", "Yes", "Y", "No", "N") != 1) return false;
+    WriteStatusText(2, 47, PrinterProblemText(problem));  // the cause; F1 tells the way out
+    if (DialogBox({.library = Shell().helpControl, .screen = kPrinterHelpScreen}, 0, 0, kDialogAttr,
+                  kDialogButtonAttr, "Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
+      return false;
   }
   return true;
 }

@@ -111,7 +111,7 @@ const char* PrinterProblemText(PrinterProblem problem) {
   switch (problem) {
     case PrinterProblem::None: return "";
     case PrinterProblem::NoPrintingLibrary: return "Printing needs libcups2: apt install libcups2";
-    case PrinterProblem::NoSpooler: return "No print spooler is running: start cups.";
+    case PrinterProblem::NoSpooler: return "No print spooler runs: systemctl start cups";
     case PrinterProblem::NoDefault: return "No default printer: lpoptions -d NAME sets it.";
     case PrinterProblem::NoSuchDestination: return "LPDEST or PRINTER names no such printer.";
     case PrinterProblem::Stopped: return "The printer is stopped: cupsenable starts it.";

@@ -109,15 +109,21 @@ TEST_F(Printer, ReadinessSaysWhyItIsNotReady) {
   EXPECT_TRUE(PrinterReady());
 }
 
-// The status line says why before the dialog asks; the dialog's text stays.
+// The status line says why before the dialog asks, its F1 page how to mend
+// it; the dialog's text stays.
 TEST_F(Printer, TheStatusLineSaysWhyThePrinterIsNotReady) {
   TestSpooler::Get().dropDefault();
-  std::string asked;
+  std::string asked, help;
   HeadlessPushStep([&] { asked = ScreenText(); });
+  HeadlessPushKey(key::F1);
+  HeadlessPushStep([&] { help = ScreenText(); });
+  HeadlessPushKey(key::Esc);  // closes the page, not the question
   HeadlessPushKey('n');
   EXPECT_FALSE(CheckPrinter());
   TestSpooler::Get().restoreDefault();
+  EXPECT_EQ(HeadlessPending(), 0u);
   EXPECT_NE(asked.find("Printer Error. Continue?"), std::string::npos) << asked;
+  EXPECT_NE(help.find("lpoptions -d NAME"), std::string::npos) << help;
   EXPECT_EQ(testing::RowText(25).substr(1, 47), std::string(PrinterProblemText(PrinterProblem::NoDefault)) +
                                                     std::string(47 - std::strlen(PrinterProblemText(PrinterProblem::NoDefault)), ' '));
 }
