@@ -402,8 +402,8 @@ struct ModelTerminal {
           wantFg = 2000 + kEntry256[w.attr & 15];
           wantBg = 2000 + kEntry256[(w.attr >> 4) & 7];
         }
-        // Bright white on light grey: the grey a step darker.
-        if ((w.attr & 0x7F) == 0x7F) wantBg = r.colours >= 256 ? 2000 + kShadedGreyEntry : 8;
+        // Bright white on a light background: the background a shade darker.
+        if (ShadedBackgroundEntry(w.attr) >= 0) wantBg = r.colours >= 256 ? 2000 + ShadedBackgroundEntry(w.attr) : 8;
         char32_t glyph = r.utf8 ? Cp437ToUnicode(w.ch) : static_cast<char32_t>(Cp437ToAscii(w.ch));
         if (!r.utf8 && !r.acsOn.empty())
           for (const auto& [cp437, vt] : kSingleLines)
@@ -458,9 +458,10 @@ TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
         int row = 1 + static_cast<int>(rng() % kScreenRows);
         int col = 1 + static_cast<int>(rng() % kScreenCols);
         int len = 1 + static_cast<int>(rng() % 30);
-        // The dialogs' colours among them: white on grey takes a shade.
-        static constexpr std::uint8_t kCommon[] = {0x17, 0x70, 0x7F, 0xFF};
-        auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : kCommon[rng() % 4]);
+        // The dialogs' and fields' colours among them: white on grey, cyan
+        // and green take a shade.
+        static constexpr std::uint8_t kCommon[] = {0x17, 0x70, 0x7F, 0xFF, 0x3F, 0x2F};
+        auto attr = static_cast<std::uint8_t>(rng() % 3 == 0 ? rng() : kCommon[rng() % 6]);
         const bool blanks = rng() % 3 == 0;
         for (int i = 0; i < len; ++i) {
           int cell = (row - 1) * kScreenCols + (col - 1) + i;
@@ -529,10 +530,14 @@ TEST(Renderer, On256ColoursEveryPcColourIsItsPaletteEntry) {
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[5;5H\x1b[38;5;124mY");
   s.at(5, 6) = Cell{'Z', 0x7F};
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[38;5;231;48;5;244mZ");
-  // The shade gives bright white 3:1 or better where the PC's grey gave 2.4.
+  // The shades give bright white 3:1 or better where the PC's light
+  // backgrounds gave less; other text keeps the PC's colours.
   const double white = Luminance(RgbOfEntry(kEntry256[15]));
-  EXPECT_LT((white + 0.05) / (Luminance(RgbOfEntry(kEntry256[7])) + 0.05), 2.5);
-  EXPECT_GE((white + 0.05) / (Luminance(RgbOfEntry(kShadedGreyEntry)) + 0.05), 3.0);
+  for (const int bg : {2, 3, 7}) {
+    EXPECT_LT((white + 0.05) / (Luminance(RgbOfEntry(kEntry256[bg])) + 0.05), 3.0) << bg;
+    EXPECT_GE((white + 0.05) / (Luminance(RgbOfEntry(ShadedBackgroundEntry(bg << 4 | 15))) + 0.05), 3.0) << bg;
+    EXPECT_EQ(ShadedBackgroundEntry(bg << 4 | 14), -1) << bg;
+  }
 }
 
 TEST(Renderer, BlankRunsBecomeEraseSequencesWhereTheTerminalErasesInColour) {

@@ -108,11 +108,16 @@ void PaletteRun(PtyTerminal& t, bool tells) {
   const std::size_t before = t.output.size();
   TypeKey(t, VTERM_KEY_ESCAPE);  // the third window closes: the second shows again
   ASSERT_TRUE(WaitForTextGone(t, "third window")) << ScreenText(t);
+  // With the palette only the shades under bright white text (none of the
+  // sixteen) take a 256-colour code.
   const std::string drawn = t.output.substr(before);
-  EXPECT_EQ(drawn.find(";5;") == std::string::npos && drawn.find("[38;") == std::string::npos &&
-                drawn.find("[48;") == std::string::npos,
-            tells)
-      << drawn;
+  bool longCodes = drawn.find("38;5;") != std::string::npos;
+  for (std::size_t at = drawn.find("48;5;"); at != std::string::npos; at = drawn.find("48;5;", at + 1)) {
+    const int entry = std::atoi(drawn.c_str() + at + 5);
+    longCodes = longCodes || !(entry == ShadedBackgroundEntry(0x7F) || entry == ShadedBackgroundEntry(0x3F) ||
+                               entry == ShadedBackgroundEntry(0x2F));
+  }
+  EXPECT_EQ(longCodes, !tells) << drawn;
   EXPECT_EQ(CellAt(t, 11, 27).bg, 2);  // the second window's green, either way
   TypeChar(t, 'x', VTERM_MOD_CTRL);
   ASSERT_TRUE(WaitForExit(t));

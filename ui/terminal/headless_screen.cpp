@@ -26,6 +26,7 @@ struct HeadlessState {
   std::uint64_t lastInputMs = 0;
   int idleLimitMs = 60000;
   int framesPresented = 0;
+  std::bitset<256> glyphAttributes;
   bool bareAlt = false;
   bool sixteenColours = true;
   bool directColour = false;
@@ -124,7 +125,11 @@ void HeadlessPresent(const ScreenImage& frame, const CursorState& cursor) {
   h.frame = frame;
   h.cursor = cursor;
   ++h.framesPresented;
+  for (const Cell& c : frame.cells)
+    if (c.ch != ' ' && c.ch != 0x00 && c.ch != 0xFF) h.glyphAttributes.set(c.attr);
 }
+
+std::bitset<256> HeadlessGlyphAttributes() { return Headless().glyphAttributes; }
 
 std::uint64_t HeadlessMilliseconds() { return Headless().clockMs; }
 bool HeadlessReportsBareAlt() { return Headless().bareAlt; }

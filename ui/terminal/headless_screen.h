@@ -1,6 +1,7 @@
 #pragma once
 // The headless screen: input comes from a scripted queue, time is virtual,
 // and every presented frame can be read back cell by cell.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -37,6 +38,9 @@ std::uint64_t HeadlessClockMs();
 int HeadlessLastWaitMs();
 
 const ScreenImage& HeadlessFrame();  // the last presented frame
+// Every attribute a glyph (not a blank) was shown in since the reset, over
+// all presented frames.
+std::bitset<256> HeadlessGlyphAttributes();
 CursorState HeadlessCursor();
 // Row text of the last frame (80 characters, code page 437), 1-based.
 std::string HeadlessRowText(int row);

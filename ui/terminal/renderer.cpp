@@ -59,14 +59,17 @@ constexpr std::uint32_t RgbOfEntry(int entry) {
          static_cast<std::uint32_t>(kCubeLevel[(i / 6) % 6]) << 8 | static_cast<std::uint32_t>(kCubeLevel[i % 6]);
 }
 
-// A background the renderer draws: a PC colour 0-7, or the shaded grey.
-constexpr int kShadedGrey = 8;
+// A background the renderer draws: a PC colour 0-7, or kShaded + one of
+// them, drawn a shade darker.
+constexpr int kShaded = 8;
+// The 256-colour entries of the darker shades: green, cyan and light grey.
+constexpr int kShadeEntry[8] = {-1, -1, 28, 30, -1, -1, -1, 244};
 
-// The background a cell shows: bright white text on light grey gets the
-// shaded grey under it, so that it reads at 3:1 or better on every palette.
+// The background a cell shows: bright white text on a light one gets a
+// darker shade of it, so that it reads at 3:1 or better on every palette.
 int ShownBackground(int attr) {
   const int bg = (attr >> 4) & 0x07;
-  return bg == 7 && (attr & 0x0F) == 15 ? kShadedGrey : bg;
+  return (attr & 0x0F) == 15 && kShadeEntry[bg] >= 0 ? kShaded + bg : bg;
 }
 
 // Code page 437 glyphs the VT100 line-drawing set can show; double lines
@@ -167,10 +170,10 @@ void AppendForeground(Output& o, int pcColour) {
 }
 
 void AppendBackground(Output& o, int shown) {
-  if (shown == kShadedGrey) {
+  if (shown >= kShaded) {
     if (o.r.colours >= 256) {
       o.out += "48;5;";
-      AppendNumber(o.out, kShadedGreyEntry);
+      AppendNumber(o.out, kShadeEntry[shown - kShaded]);
     } else {
       // The dark grey; where backgrounds have no bright half, black.
       o.out += o.r.brightBackgrounds ? "100" : "40";
@@ -378,13 +381,13 @@ constexpr int kEraseLineFrom = 4;
 
 // The background most blanks have: a full repaint clears the screen in it.
 int CommonBlankAttr(const ScreenImage& back) {
-  std::array<int, 9> count{};
+  std::array<int, 2 * kShaded> count{};
   for (const Cell& c : back.cells)
     if (c.ch == ' ') ++count[static_cast<std::size_t>(ShownBackground(c.attr))];
   int best = 0;
-  for (int b = 1; b < 9; ++b)
+  for (int b = 1; b < 2 * kShaded; ++b)
     if (count[static_cast<std::size_t>(b)] > count[static_cast<std::size_t>(best)]) best = b;
-  return best == kShadedGrey ? 0x7F : (best << 4 | 0x07);
+  return best >= kShaded ? ((best - kShaded) << 4 | 0x0F) : (best << 4 | 0x07);
 }
 
 int EntryOf(const Renderer& r, int pc) {
@@ -558,6 +561,11 @@ std::string RenderFrame(Renderer& r, const ScreenImage& back, const CursorState&
   r.atRow = o.at.row;
   r.atCol = o.at.col;
   return out;
+}
+
+int ShadedBackgroundEntry(int attr) {
+  const int shown = ShownBackground(attr);
+  return shown >= kShaded ? kShadeEntry[shown - kShaded] : -1;
 }
 
 std::uint32_t PcColourRgb(int pc) { return RgbOfEntry(kPalette.entry[static_cast<std::size_t>(pc & 15)]); }

@@ -50,10 +50,12 @@ void InvalidateFrame(Renderer& r);
 // The colour a PC colour (0-15) is shown in where the program chooses it:
 // its nearest entry of the 256-colour palette.
 std::uint32_t PcColourRgb(int pc);
-// Bright white on light grey, the PC's hot letters and buttons, is 2.4:1 at
-// best; such a cell's grey is drawn a step darker, this entry of the
-// 256-colour palette (or the dark grey of sixteen colours).
-inline constexpr int kShadedGreyEntry = 244;
+// Bright white text on the PC's light backgrounds (light grey, cyan, green:
+// hot letters, buttons, focused fields) reads at 2.7:1 or worse; such a
+// cell's background is drawn a shade darker, the entry of the 256-colour
+// palette this gives (the dark grey where there are sixteen colours). -1:
+// the attribute's background is drawn as it is.
+int ShadedBackgroundEntry(int attr);
 // The sixteen ANSI entries set to the PC colours (OSC 4), for ownPalette.
 std::string OwnPalette();
 

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "ui/terminal/cp437.h"
+#include "ui/terminal/renderer.h"
 
 namespace tally::testing {
 
@@ -366,11 +367,14 @@ PtyCell CellAt(const PtyTerminal& t, int row, int col) {
 }
 
 int AnsiOfPaletteEntry(int index) {
-  // The entries of the 256-colour palette that stand for the PC colours.
+  // The entries of the 256-colour palette that stand for the PC colours, and
+  // the darker shades of green, cyan and light grey under bright white text.
   static constexpr int kEntries[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
   static constexpr int kAnsiOfPc[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
   for (int pc = 0; pc < 16; ++pc)
     if (kEntries[pc] == index) return kAnsiOfPc[pc];
+  for (int pc = 0; pc < 8 && index >= 0; ++pc)
+    if (ShadedBackgroundEntry(pc << 4 | 15) == index) return kAnsiOfPc[pc];
   return index;
 }
 

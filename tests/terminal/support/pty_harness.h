@@ -104,7 +104,8 @@ bool WaitForQuiet(PtyTerminal& t, int quietMs = 30, int timeoutMs = 3000);
 std::string RowText(const PtyTerminal& t, int row);  // 1-based, UTF-8, trailing blanks kept
 std::string ScreenText(const PtyTerminal& t);        // rows joined by '\n'
 PtyCell CellAt(const PtyTerminal& t, int row, int col);
-// The ANSI number of a PC colour's 256-colour entry; other indices as they are.
+// The ANSI number of a PC colour's 256-colour entry (or of its darker shade
+// under bright white text); other indices as they are.
 int AnsiOfPaletteEntry(int index);
 
 void ResizePty(PtyTerminal& t, int rows, int cols);
