@@ -79,7 +79,8 @@ constexpr std::uint8_t S = mods::Shift, A = mods::Alt, C = mods::Ctrl;
 
 const std::vector<Case>& KeyCases() {
   static const std::vector<Case> cases = {
-      // Characters: ASCII as is, UTF-8 into code page 437, the rest refused.
+      // Characters: ASCII as is, UTF-8 into code page 437, what it lacks
+      // folded to the nearest it has, else '?': never dropped.
       {"letter", "a", {Key('a')}},
       {"capital", "Z", {Key('Z')}},
       {"digits and space", "1 2", {Key('1'), Key(' '), Key('2')}},
@@ -88,10 +89,14 @@ const std::vector<Case>& KeyCases() {
       {"one half", "\xC2\xBD", {Key(0xAB)}},
       {"check mark", "\xE2\x9C\x93", {Key(0xFB)}},
       {"pound sign", "\xC2\xA3", {Key(0x9C)}},
-      {"han character refused", "\xE4\xB8\xAD", {}},
-      {"euro sign refused", "\xE2\x82\xAC", {}},
-      {"emoji refused", "\xF0\x9F\x98\x80x", {Key('x')}},
-      {"smiley is not Ctrl-A", "\xE2\x98\xBA", {}},
+      {"pasted Lodz with a euro", "\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x82\xAC" "5",
+       {Key('L'), Key(0xA2), Key('d'), Key('z'), Key(' '), Key('?'), Key('5')}},
+      {"Vietnamese o with horn and hook", "Ph\xE1\xBB\x9F", {Key('P'), Key('h'), Key('o')}},
+      {"curly quotes and a long dash", "\xE2\x80\x9Cx\xE2\x80\x9D\xE2\x80\x94\xE2\x80\x99",
+       {Key('"'), Key('x'), Key('"'), Key('-'), Key('\'')}},
+      {"han character", "\xE4\xB8\xAD", {Key('?')}},
+      {"emoji", "\xF0\x9F\x98\x80x", {Key('?'), Key('x')}},
+      {"smiley is not Ctrl-A", "\xE2\x98\xBA", {Key('?')}},
       // Editing keys.
       {"enter CR", "\r", {Key(key::Enter)}},
       {"enter LF", "\n", {Key(key::Enter)}},

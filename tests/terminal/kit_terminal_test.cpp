@@ -244,10 +244,12 @@ TEST_F(KitTerminal, EveryKeyArrivesAsTheRightEvent) {
   ASSERT_TRUE(LogShows(++n, "ev=1 key=301"));
   TypeChar(t, 0xFC);  // u umlaut
   ASSERT_TRUE(LogShows(++n, "ev=1 key=129"));
-  // A character code page 437 cannot hold is refused: the next key is event n+1.
+  // A character code page 437 cannot hold arrives as near as it has: a
+  // letter without its accent, else '?'.
+  TypeChar(t, 0x0141);  // L with stroke
+  ASSERT_TRUE(LogShows(++n, "ev=1 key=76"));
   TypeChar(t, 0x4E2D);
-  TypeChar(t, 'z');
-  ASSERT_TRUE(LogShows(++n, "ev=1 key=122"));
+  ASSERT_TRUE(LogShows(++n, "ev=1 key=63"));
 }
 
 // A lone Esc cannot be told from the start of a sequence at once; it must

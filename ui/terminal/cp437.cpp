@@ -57,6 +57,35 @@ constexpr char kAscii[257] =
     "++++-+++"  "+++++=++"  "++++++++"  "+++#_||-"   // C0-DF
     "aBGpSsut"  "OOOdooeU"  "=+><||/="  "o..vn2# ";  // E0-FF
 
+// The letters of Latin-1, Latin Extended-A and -B (from U+00C0) and Latin
+// Extended Additional (from U+1E00) without their accents; '?' where there
+// is no such letter. Only those code page 437 lacks are ever looked up.
+constexpr char kLatinFolds[] =
+    "AAAAAAACEEEEIIIIDNOOOOO?OUUUUYTs"  // 00C0
+    "aaaaaaaceeeeiiiidnooooo?ouuuuyty"  // 00E0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGg"  // 0100
+    "GgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL"  // 0120
+    "lLlNnNnNn?NnOoOoOoOoRrRrRrSsSsSs"  // 0140
+    "SsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs"  // 0160
+    "??????????????????f?????????????"  // 0180
+    "Oo?????????????Uu???????????????"  // 01A0
+    "?????????????AaIiOoUuUuUuUuUu?Aa"  // 01C0
+    "Aa????GgKkOoOo??j???Gg??NnAa????"  // 01E0
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt??Hh"  // 0200
+    "??????AaEeOoOoOoOoYy????????????"  // 0220
+    "????????????????"  // 0240
+    ;
+constexpr char kLatinAdditionalFolds[] =
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFf"  // 1E00
+    "GgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm"  // 1E20
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRr"  // 1E40
+    "SsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv"  // 1E60
+    "WwWwWwWwWwXxXxYyZzZzZzhtwy??????"  // 1E80
+    "AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe"  // 1EA0
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOo"  // 1EC0
+    "OoOoUuUuUuUuUuUuUuYyYyYyYy??????"  // 1EE0
+    ;
+
 }  // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t ch) { return kGlyphs[ch]; }
@@ -145,6 +174,22 @@ long NextUtf8CodePoint(std::string_view s, std::size_t& i) {
   static constexpr long kLeast[] = {0, 0x80, 0x800, 0x10000};
   if (cp < kLeast[more] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
   return cp;
+}
+
+std::uint8_t FoldToCp437(char32_t cp) {
+  if (const std::optional<std::uint8_t> ch = UnicodeToCp437(cp); ch && *ch >= 0x20 && *ch != 0x7F) return *ch;
+  if (cp >= 0xC0 && cp < 0xC0 + sizeof kLatinFolds - 1) return static_cast<std::uint8_t>(kLatinFolds[cp - 0xC0]);
+  if (cp >= 0x1E00 && cp < 0x1E00 + sizeof kLatinAdditionalFolds - 1)
+    return static_cast<std::uint8_t>(kLatinAdditionalFolds[cp - 0x1E00]);
+  switch (cp) {
+    case U'\u2018': case U'\u2019': case U'\u201A': case U'\u201B': case U'\u2032': return '\'';
+    case U'\u201C': case U'\u201D': case U'\u201E': case U'\u201F': case U'\u2033': return '"';
+    case U'\u2010': case U'\u2011': case U'\u2012': case U'\u2013': case U'\u2014': case U'\u2015':
+    case U'\u2212': return '-';
+    case U'\u2026': return '.';
+    case U'\u2002': case U'\u2003': case U'\u2009': case U'\u202F': return ' ';
+    default: return '?';
+  }
 }
 
 }  // namespace tally

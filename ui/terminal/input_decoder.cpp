@@ -95,8 +95,8 @@ std::uint16_t ControlKey(int b) {
   }
 }
 
-// A typed character: control characters as their keys, the rest mapped to
-// code page 437 and dropped when it has no place there.
+// A typed character: control characters as their keys, the rest in code
+// page 437, folded to the nearest it has: never dropped.
 void EmitChar(Decoding& x, char32_t cp, std::uint8_t m = 0) {
   if (cp < 0x20 || cp == 0x7F) {
     if (std::uint16_t k = ControlKey(static_cast<int>(cp))) Emit(x, k, m);
@@ -106,8 +106,7 @@ void EmitChar(Decoding& x, char32_t cp, std::uint8_t m = 0) {
     Emit(x, static_cast<std::uint16_t>(cp), m);
     return;
   }
-  auto ch = UnicodeToCp437(cp);
-  if (ch && *ch >= 0x20 && *ch != 0x7F) Emit(x, *ch, m);
+  Emit(x, FoldToCp437(cp), m);
 }
 
 // Alt with a key, as the DOS keyboard gave it: letters, digits, - and = have
