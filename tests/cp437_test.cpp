@@ -96,11 +96,5 @@ TEST(Cp437, Utf8Encoding) {
   }
 }
 
-TEST(Cp437, TextToUtf8KeepsLineEndsAndFormFeeds) {
-  EXPECT_EQ(Cp437ToUtf8(std::string("A\r\n\f\t\xC4\x82\x18")),
-            "A\r\n\f\t\xE2\x94\x80\xC3\xA9\xE2\x86\x91");
-  EXPECT_EQ(Cp437ToUtf8(""), "");
-}
-
 }  // namespace
 }  // namespace tally

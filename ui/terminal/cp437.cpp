@@ -132,20 +132,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string Cp437ToUtf8(const std::string& cp437) {
-  std::string out;
-  out.reserve(cp437.size());
-  for (char c : cp437) {
-    auto ch = static_cast<std::uint8_t>(c);
-    // Text for printers and files keeps its layout controls as they are.
-    if (ch == '\r' || ch == '\n' || ch == '\f' || ch == '\t')
-      out.push_back(c);
-    else
-      AppendUtf8(out, Cp437ToUnicode(ch));
-  }
-  return out;
-}
-
 long NextUtf8CodePoint(std::string_view s, std::size_t& i) {
   const auto lead = static_cast<unsigned char>(s[i++]);
   if (lead < 0x80) return lead;

@@ -16,7 +16,6 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t cp);
 std::uint8_t FoldToCp437(char32_t cp);
 char Cp437ToAscii(std::uint8_t ch);
 void AppendUtf8(std::string& out, char32_t cp);
-std::string Cp437ToUtf8(const std::string& cp437);
 // One code point of UTF-8 text at i, advancing i; -1 for bytes that are not
 // UTF-8 (overlong forms, surrogates and values beyond Unicode included).
 long NextUtf8CodePoint(std::string_view text, std::size_t& i);

@@ -2,7 +2,6 @@
 // The real terminal: raw termios, the alternate screen, mouse reporting and
 // the kitty keyboard protocol when answered; restored on every way out,
 // signals included.
-#include <cstdint>
 #include <string>
 
 #include "ui/terminal/cell.h"
@@ -22,8 +21,6 @@ bool TerminalHasDirectColour();
 void SetTerminalFade(int percent);
 // Waits up to timeoutMs for input without taking it; true when some is waiting.
 bool TerminalInputWaiting(int timeoutMs);
-// Bytes written to the terminal so far (for the benchmarks).
-std::uint64_t TerminalBytesWritten();
 // A hang-up or termination signal arrived (or the terminal went away): the
 // program should save what is open and end. PollTerminal returns at once,
 // with no input, the first time it is called after the request.
