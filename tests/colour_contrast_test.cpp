@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/colour_model.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/staged_install.h"
 #include "ui/forms/form_object.h"
@@ -59,16 +59,9 @@ Palette OwnPalette() {
   return p;
 }
 
+// The 256-colour palette whose first sixteen entries are `ansi`.
 std::uint32_t Entry256(int entry, const Palette& ansi) {
-  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
-  if (entry < 16) return ansi[static_cast<std::size_t>(entry)];
-  if (entry >= 232) {
-    const auto v = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
-    return v << 16 | v << 8 | v;
-  }
-  const int i = entry - 16;
-  return static_cast<std::uint32_t>(kLevel[i / 36]) << 16 | static_cast<std::uint32_t>(kLevel[(i / 6) % 6]) << 8 |
-         static_cast<std::uint32_t>(kLevel[i % 6]);
+  return entry < 16 ? ansi[static_cast<std::size_t>(entry)] : testing::RgbOf256Entry(entry);
 }
 
 struct Terminal {
@@ -125,19 +118,6 @@ std::pair<std::uint32_t, std::uint32_t> Shown(const Terminal& t, int attr) {
     i = end;
   }
   return {fg, bg};
-}
-
-double Luminance(std::uint32_t rgb) {
-  auto channel = [](std::uint32_t v) {
-    const double c = static_cast<double>(v) / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(rgb >> 16 & 0xFF) + 0.7152 * channel(rgb >> 8 & 0xFF) + 0.0722 * channel(rgb & 0xFF);
-}
-
-double Contrast(std::uint32_t a, std::uint32_t b) {
-  const double x = Luminance(a), y = Luminance(b);
-  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
 std::string ReadStaged(const char* name) {
@@ -246,7 +226,7 @@ TEST_F(ColourContrast, EveryPairThatIsDrawnReadsAtThreeToOneOnEveryTerminal) {
       for (int attr = 0; attr < 256; ++attr) {
         if (!pairs[static_cast<std::size_t>(attr)] || (!monochrome && attr == kShadowAttr)) continue;
         const auto [fg, bg] = Shown(t, attr);
-        const double ratio = Contrast(fg, bg);
+        const double ratio = testing::ContrastRatio(fg, bg);
         EXPECT_GE(ratio, 3.0) << t.name << (monochrome ? ", monochrome" : "") << ": attribute 0x" << std::hex
                               << attr << std::dec << " is " << ratio << ":1 (" << std::hex << fg << " on " << bg
                               << ")";

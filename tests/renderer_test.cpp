@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <iterator>
 #include <random>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "tests/support/colour_model.h"
 #include "ui/terminal/cp437.h"
 
 namespace tally {
@@ -484,26 +484,8 @@ TEST(Renderer, OutputTurnsTheOldScreenIntoTheNew) {
   }
 }
 
-// Relative luminance and contrast ratio as WCAG defines them.
-double Luminance(std::uint32_t rgb) {
-  auto channel = [](int v) {
-    const double c = v / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(static_cast<int>(rgb >> 16) & 0xFF) +
-         0.7152 * channel(static_cast<int>(rgb >> 8) & 0xFF) + 0.0722 * channel(static_cast<int>(rgb) & 0xFF);
-}
-
-std::uint32_t RgbOfEntry(int entry) {
-  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
-  if (entry >= 232) {
-    const auto v = static_cast<std::uint32_t>(8 + 10 * (entry - 232));
-    return v << 16 | v << 8 | v;
-  }
-  const int i = entry - 16;
-  return static_cast<std::uint32_t>(kLevel[i / 36]) << 16 | static_cast<std::uint32_t>(kLevel[(i / 6) % 6]) << 8 |
-         static_cast<std::uint32_t>(kLevel[i % 6]);
-}
+using testing::ContrastRatio;
+using testing::RgbOf256Entry;
 
 TEST(Renderer, On256ColoursEveryPcColourIsItsPaletteEntry) {
   for (int pc = 0; pc < 16; ++pc) {
@@ -532,10 +514,10 @@ TEST(Renderer, On256ColoursEveryPcColourIsItsPaletteEntry) {
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[38;5;231;48;5;244mZ");
   // The shades give bright white 3:1 or better where the PC's light
   // backgrounds gave less; other text keeps the PC's colours.
-  const double white = Luminance(RgbOfEntry(kEntry256[15]));
+  const std::uint32_t white = RgbOf256Entry(kEntry256[15]);
   for (const int bg : {2, 3, 7}) {
-    EXPECT_LT((white + 0.05) / (Luminance(RgbOfEntry(kEntry256[bg])) + 0.05), 3.0) << bg;
-    EXPECT_GE((white + 0.05) / (Luminance(RgbOfEntry(ShadedBackgroundEntry(bg << 4 | 15))) + 0.05), 3.0) << bg;
+    EXPECT_LT(ContrastRatio(white, RgbOf256Entry(kEntry256[bg])), 3.0) << bg;
+    EXPECT_GE(ContrastRatio(white, RgbOf256Entry(ShadedBackgroundEntry(bg << 4 | 15))), 3.0) << bg;
     EXPECT_EQ(ShadedBackgroundEntry(bg << 4 | 14), -1) << bg;
   }
 }
