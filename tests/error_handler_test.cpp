@@ -307,7 +307,9 @@ TEST_F(ErrorHandler, QuitIntoAnUnwritableDirectoryLeavesTheExecutable) {
   testing::ScriptQuit('Y');
   HeadlessPushKey('e');  // End in the generic dialog
   const int status = install.run();
-  if (immutable) std::system(("chattr -i '" + dir + "'").c_str());
+  if (immutable) {
+    EXPECT_EQ(std::system(("chattr -i '" + dir + "'").c_str()), 0);
+  }
   ClearFaults();
   EXPECT_EQ(status, 0);
   EXPECT_NE(ScreenText().find("Error  70. Please PRINT SCREEN"), std::string::npos);
