@@ -209,6 +209,7 @@ bool Leave() {
 [[noreturn]] void SaveAndEnd() {
   StoreCollectionForm();
   SaveQuietly(ScreenFiles{});
+  MarkEndingAfterSave();
   CloseScreen();
   EndOnTermination();
 }

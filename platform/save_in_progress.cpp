@@ -10,6 +10,7 @@ namespace {
 // a handler may read them.
 std::atomic<int> savesUnderWay{0};
 std::atomic<int> collectionsOpen{0};
+std::atomic<bool> endingAfterSave{false};
 static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
@@ -36,5 +37,8 @@ UnsavedCollectionOpen::~UnsavedCollectionOpen() { collectionsOpen.fetch_sub(1); 
 
 bool SaveUnderWay() noexcept { return savesUnderWay.load() > 0; }
 bool UnsavedCollectionIsOpen() noexcept { return collectionsOpen.load() > 0; }
+void MarkEndingAfterSave() noexcept { endingAfterSave.store(true); }
+void ClearEndingAfterSave() noexcept { endingAfterSave.store(false); }
+bool EndingAfterSave() noexcept { return endingAfterSave.load(); }
 
 }  // namespace tally

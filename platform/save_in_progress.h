@@ -36,9 +36,19 @@ class UnsavedCollectionOpen {
   UnsavedCollectionOpen& operator=(const UnsavedCollectionOpen&) = delete;
 };
 
+// Raised once a collection has been saved for a termination request and the
+// program is on its way out: the screen's own mark is gone by then, yet a
+// later request must not end it by another status. Only a test that
+// simulated the termination lowers it again.
+void MarkEndingAfterSave() noexcept;
+void ClearEndingAfterSave() noexcept;
+
 bool SaveUnderWay() noexcept;
 bool UnsavedCollectionIsOpen() noexcept;
-// Either of the two: a termination request must let the program finish.
-inline bool TerminationMustWait() noexcept { return SaveUnderWay() || UnsavedCollectionIsOpen(); }
+bool EndingAfterSave() noexcept;
+// Any of these: a termination request must let the program finish.
+inline bool TerminationMustWait() noexcept {
+  return SaveUnderWay() || UnsavedCollectionIsOpen() || EndingAfterSave();
+}
 
 }  // namespace tally

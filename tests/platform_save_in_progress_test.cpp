@@ -54,5 +54,17 @@ TEST(SaveInProgress, MarksNestAndTheCollectionMarkIsApart) {
   EXPECT_FALSE(TerminationMustWait());
 }
 
+// The screen's mark is gone while the program unwinds to its end after a
+// termination save; a later signal must still wait for that end.
+TEST(SaveInProgress, AProgramEndingAfterItsSaveStillMakesLaterRequestsWait) {
+  {
+    const UnsavedCollectionOpen open;
+    MarkEndingAfterSave();
+  }
+  EXPECT_TRUE(TerminationMustWait());
+  ClearEndingAfterSave();
+  EXPECT_FALSE(TerminationMustWait());
+}
+
 }  // namespace
 }  // namespace tally

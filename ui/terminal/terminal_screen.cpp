@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/save_in_progress.h"
 #include "ui/terminal/display.h"
 #include "ui/terminal/terminal_state.h"
 
@@ -419,7 +420,10 @@ void SetTerminalFade(int percent) {
 
 bool TerminationRequested() { return Terminal().terminateSignal != 0; }
 int TerminationSignal() { return Terminal().terminateSignal; }
-void SimulateTerminationForTesting(int sig) { Terminal().terminateSignal = sig; }
+void SimulateTerminationForTesting(int sig) {
+  Terminal().terminateSignal = sig;
+  if (sig == 0) ClearEndingAfterSave();
+}
 
 }  // namespace tally
 
