@@ -129,10 +129,9 @@ void WriteTrailer(const std::string& given, const TrailerBytes& trailer) {
     // Whatever follows the old trailer (the delivered CR LF) stays.
     WriteFullyAt(copy.fd, temp, static_cast<std::int64_t>(image), trailer.data(), trailer.size());
     if (::fsync(copy.fd) != 0) ThrowErrno(errno, "flush", temp);
-    const int fd = copy.fd;
-    copy.fd = -1;
-    if (::close(fd) != 0) ThrowErrno(errno, "close", temp);
     CheckInjectedFault("rename", temp);
+    // Still open, so still locked, while it is renamed: no other program's
+    // start takes it for a leftover. Flushed already, the close cannot fail it.
     if (::rename(temp.c_str(), path.c_str()) != 0) ThrowErrno(errno, "rename", temp);
   } catch (...) {
     ::unlink(temp.c_str());
