@@ -52,8 +52,13 @@ TEST(Renderer, OneCellChangeIsShort) {
   // Same colours as the pen already has: no colour code at all.
   s.at(3, 7) = Cell{'Y', 0x4E};
   EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3;7HY");
+  // The cursor is where the last frame left it: back along the row is shorter.
   s.at(3, 1) = Cell{'Z', 0x4E};
-  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[3HZ");
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\rZ");
+  s.at(3, 70) = Cell{'W', 0x4E};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[68CW");
+  s.at(3, 60) = Cell{'V', 0x4E};
+  EXPECT_EQ(RenderFrame(r, s, CursorState{}), "\x1b[11DV");
 }
 
 TEST(Renderer, ColourCodesFollowThePcOrder) {

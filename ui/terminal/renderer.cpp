@@ -286,13 +286,13 @@ void AppendColumnMove(std::string& out, int from, int to) {
 }
 
 // Brings the cursor to (row, col) by the cheapest of: cursor position,
-// cursor forward, line feeds down with a column move (the line discipline
-// adds no carriage return: output is raw), or writing the unchanged cells
-// in between again.
+// cursor forward or back along the row, line feeds down with a column move
+// (the line discipline adds no carriage return: output is raw), or writing
+// the unchanged cells in between again.
 void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
   if (o.at.row == row && o.at.col == col) return;
   int best = CupLength(row, col);
-  enum { Cup, Forward, Rewrite, Down } how = Cup;
+  enum { Cup, Forward, Back, Rewrite, Down } how = Cup;
   int gap = 0;
   // Column 81 is a pending wrap: where a line feed goes from there differs.
   const bool known = o.at.row >= 1 && o.at.col >= 1 && o.at.col <= kScreenCols;
@@ -316,6 +316,13 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
       best = rewrite;
       how = Rewrite;
     }
+  } else if (o.at.row == row && known && col < o.at.col) {
+    // A menu's highlight moving on starts where the last frame ended.
+    const int backward = ColumnMoveLength(o.at.col, col);
+    if (backward < best) {
+      best = backward;
+      how = Back;
+    }
   } else if (o.at.row >= 1 && row > o.at.row && (known || col == 1)) {
     // A carriage return first ends a pending wrap too.
     const int down = row - o.at.row + (col == 1 ? (o.at.col == 1 ? 0 : 1) : ColumnMoveLength(o.at.col, col));
@@ -331,6 +338,7 @@ void MoveTo(Output& o, const ScreenImage& back, int row, int col) {
       if (gap > 1) AppendNumber(o.out, gap);
       o.out.push_back('C');
       break;
+    case Back: AppendColumnMove(o.out, o.at.col, col); break;
     case Rewrite:
       for (int c = o.at.col; c < col; ++c) {
         const std::uint8_t ch = back.at(row, c).ch;
