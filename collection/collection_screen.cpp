@@ -13,6 +13,7 @@
 #include "shell/services/help_display.h"
 #include "shell/services/resume_point.h"
 #include "shell/services/standard_dialog.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -147,7 +148,10 @@ void RunOwnCommand(const ScreenCommand& c) {
   c.run();
   if (printed) EnableMenuBar();
   SelectCollectionForm();
-  WriteCollectionStatus(printed ? Screen().statusAfterPrinting : Screen().status);
+  // What the output had to say after it closed stays for the user to read.
+  const std::string notice = printed ? TakeStatusNotice() : std::string();
+  if (!notice.empty()) WriteCollectionStatus(notice);
+  else WriteCollectionStatus(printed ? Screen().statusAfterPrinting : Screen().status);
   if (printed) SetIdleTimer(kOneSecond);
 }
 

@@ -31,6 +31,9 @@ struct ReportChoice {
   const char* title = nullptr;           // the rules' title
   // Instead of "Printing.....  Press <Esc> to cancel.", when the output must say more.
   const char* printingStatus = nullptr;
+  // Posted as the status notice once the output has closed (status_line.h),
+  // so that what the output had to say outlasts it.
+  const char* closedNotice = nullptr;
   // The file as the dialog completed it, a directory typed before it kept
   // whole (the form's field shows 12 characters); empty: the field's name.
   std::string fileName;

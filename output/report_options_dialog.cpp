@@ -21,6 +21,8 @@ namespace tally {
 namespace {
 
 constexpr const char* kPdfOverwritten = "Overwriting the PDF.  Press <Esc> to cancel.";
+// Left on the status line after it, where the user can read it.
+constexpr const char* kPdfMadeAnew = "A PDF cannot be appended to: it was made anew.";
 
 enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
 
@@ -70,6 +72,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
         // Nothing can be added to a PDF's pages: it is made anew.
         choice.mode = OutputMode::Replace;
         choice.printingStatus = kPdfOverwritten;
+        choice.closedNotice = kPdfMadeAnew;
         return Outcome::Accepted;
       }
       choice.mode = OutputMode::Append;

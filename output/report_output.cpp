@@ -23,6 +23,7 @@ struct ReportOutput {
   bool open = false;
   ReportSink sink;
   std::string pending;  // gathered, not yet delivered
+  const char* closedNotice = nullptr;
 };
 
 ReportOutput& Output() {
@@ -64,6 +65,7 @@ void OpenReportOutput(const ReportChoice& choice) {
   ReportOutput& out = Output();
   out.pending.clear();
   out.pending.reserve(kBlockBytes + kBlockBytes / 4);
+  out.closedNotice = choice.closedNotice;
   out.open = Attempt([&] { OpenReportSink(out.sink, choice); });
 }
 
@@ -73,6 +75,7 @@ void OpenReportCapture(std::string& text) {
   out.pending.clear();
   out.sink.kind = ReportSinkKind::Text;
   out.sink.text = &text;
+  out.closedNotice = nullptr;
   out.open = true;
 }
 
@@ -104,6 +107,7 @@ void CloseReportOutput() {
     WriteFullPageEnd();
     Deliver();
     if (!Attempt([&] { FinishReportSink(out.sink); })) AbandonReportOutput();
+    else if (out.closedNotice != nullptr) PostStatusNotice(out.closedNotice);
   } catch (...) {
     AbandonReportOutput();  // Cancel in the handler, or the program ending
     throw;

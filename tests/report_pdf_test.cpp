@@ -12,6 +12,7 @@
 #include "platform/dos_clock.h"
 #include "shell/services/error_handler.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "tests/support/armed_shell.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/local_time.h"
@@ -99,6 +100,8 @@ TEST_F(ReportPdf, AppendToAPdfOverwritesAndSaysSo) {
   EXPECT_TRUE(RunReport(kVideo, Layout));
   EXPECT_EQ(testing::PdfShowsReport(install.dir().path() / "OLD.PDF", text), "");
   EXPECT_EQ(testing::RowText(25).substr(1, 44), "Overwriting the PDF.  Press <Esc> to cancel.");
+  // Said again once the output has closed, for the screen to leave on its status line.
+  EXPECT_EQ(TakeStatusNotice(), "A PDF cannot be appended to: it was made anew.");
   // A text file is still appended to.
   install.dir().write("OLD.RPT", "OLD\r\n");
   HeadlessReset();
@@ -108,6 +111,7 @@ TEST_F(ReportPdf, AppendToAPdfOverwritesAndSaysSo) {
   EXPECT_TRUE(RunReport(kVideo, Layout));
   EXPECT_EQ(install.dir().read("OLD.RPT"), "OLD\r\n" + text);
   EXPECT_EQ(testing::RowText(25).substr(1, 37), "Printing.....  Press <Esc> to cancel.");
+  EXPECT_EQ(TakeStatusNotice(), "");
 }
 
 TEST_F(ReportPdf, AMissingWriterGoesToTheErrorHandlerAndKeepsTheOldFile) {

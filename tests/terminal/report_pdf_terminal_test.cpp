@@ -107,7 +107,8 @@ TEST_F(ReportPdfTerminal, APdfNameWritesThePagesAndAppendOverwrites) {
   ASSERT_TRUE(WaitForText(t, "File Already Exists", kWaitMs)) << ScreenText(t);
   ASSERT_TRUE(WaitForQuiet(t));
   TypeChar(t, 'a');
-  ASSERT_TRUE(WaitForRowText(t, 25, kStatus, kWaitMs)) << ScreenText(t);
+  // Said while it is made, and left on the status line once it is.
+  ASSERT_TRUE(WaitForRowText(t, 25, "A PDF cannot be appended to: it was made anew.", kWaitMs)) << ScreenText(t);
   EXPECT_NE(t.output.find("Overwriting the PDF.  Press <Esc> to cancel.", seen), std::string::npos);
   EXPECT_EQ(PdfInfo(pdf, "Pages"), "2");
   EXPECT_EQ(PdfShowsReport(pdf, WithTimeOfPdf(pdf, text)), "");
