@@ -1,8 +1,6 @@
 #include "shell/command_output.h"
 
 #include <fcntl.h>
-#include <langinfo.h>
-#include <locale.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,14 +90,6 @@ bool LockForOutput(CollectionLock& lock, const char* dataFile, const char* colle
   err << "tally: " << collectionName << " is open in another Tallyhold; leave it there first. "
       << "Nothing was written.\n";
   return false;
-}
-
-bool UserLocaleIsUtf8() {
-  const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (user == static_cast<locale_t>(nullptr)) return false;
-  const bool utf8 = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-  freelocale(user);
-  return utf8;
 }
 
 }  // namespace tally

@@ -30,8 +30,4 @@ std::string OwnOutputFileFault(const std::string& file);
 // menu does) and gives false.
 bool LockForOutput(CollectionLock& lock, const char* dataFile, const char* collectionName, std::ostream& err);
 
-// The user's character set is UTF-8 (LC_ALL, LC_CTYPE, LANG), read without
-// changing the program's own locale.
-bool UserLocaleIsUtf8();
-
 }  // namespace tally

@@ -10,6 +10,7 @@
 #include "inventory/inventory_tables.h"
 #include "output/pdf/pdf_writer.h"
 #include "platform/failure.h"
+#include "platform/user_locale.h"
 #include "shell/collection_reading.h"
 #include "shell/command_output.h"
 #include "shell/value_summary.h"

@@ -1,7 +1,5 @@
 // What the terminal is and what it can do: terminfo's entry for TERM, the
 // user's character set, and the start-up questions with their answers.
-#include <langinfo.h>
-#include <locale.h>
 #include <unistd.h>
 
 #include <array>
@@ -22,29 +20,6 @@ constexpr int kPaletteEntries = 16;
 // How much longer palette answers may come (over a slow link) before ESC ]
 // counts as a key again; the device attributes' answer ends the wait sooner.
 constexpr int kPaletteAnswerWaitMs = 5000;
-
-bool EnvironmentSaysUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* v = std::getenv(name);
-    if (v == nullptr || *v == '\0') continue;
-    std::string s(v);
-    for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool LocaleIsUtf8() {
-  locale_t loc = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) return EnvironmentSaysUtf8();
-  bool utf8 = std::strcmp(nl_langinfo_l(CODESET, loc), "UTF-8") == 0;
-  freelocale(loc);
-  return utf8;
-}
-
-namespace {
 
 // A terminal that told its sixteen palette entries takes palette sequences:
 // it gets the PC colours there, kept until the program gives the terminal

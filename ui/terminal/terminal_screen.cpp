@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/save_in_progress.h"
+#include "platform/user_locale.h"
 #include "ui/terminal/display.h"
 #include "ui/terminal/terminal_state.h"
 
@@ -237,7 +238,7 @@ bool OpenTerminal(std::string& why) {
   if (!isatty(t.in) || !isatty(t.out)) return false;
   if (tcgetattr(t.in, &t.saved) != 0) return false;
 
-  bool utf8 = LocaleIsUtf8();
+  bool utf8 = UserLocaleIsUtf8();
   const TerminfoFacts facts = ReadTerminfo();
   if (!facts.found || !facts.canMove) {
     const char* named = std::getenv("TERM");

@@ -122,8 +122,6 @@ struct TerminfoFacts {
   std::string acsEnable;  // enacs: makes the line-drawing set reachable (SO/SI terminals)
 };
 TerminfoFacts ReadTerminfo();
-// The user's character set, without changing the program's own locale.
-bool LocaleIsUtf8();
 // The start-up questions, once the modes are on: the terminal's kind, its
 // palette where it may take palette sequences, the kitty keyboard query,
 // and last a device attributes request, which every terminal answers.
