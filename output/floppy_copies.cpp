@@ -67,11 +67,12 @@ std::string PreparedTarget(const std::string& drive) {
   return folder;
 }
 
-// A copy the source cannot give is skipped without a word.
+// A copy the source cannot give is skipped without a word, and so is one the
+// user let go at the handler.
 void Stage(StagedCopies& copies, const std::string& source, const std::string& name,
            const std::string& drive) {
   ShowCopying(name, drive);
-  Attempt([&] { copies.add(source, name); });
+  if (!Attempt([&] { copies.add(source, name); })) copies.skip(name);
 }
 
 std::string BaseName(const std::string& path) {

@@ -123,23 +123,10 @@ bool IsStaleProgramCopy(const std::string& directory, std::string_view name,
   return IsRandomSuffix(name.substr(programName.size() + 1)) && IsElfImage(Join(directory, name));
 }
 
-void RemoveStaleProgramCopies(const std::string& programPath) noexcept {
-  try {
-    const std::string directory = HostDirectoryOf(programPath);
-    const std::string program = BaseOf(programPath);
-    for (const std::string& name : NamesIn(directory))
-      if (IsStaleProgramCopy(directory, name, program)) RemoveIfUnheld(Join(directory, name));
-  } catch (...) {
-  }
-}
-
 void RemoveLeftoversAtStart(const std::string& programPath,
                             const std::string& settingsFile) noexcept {
   RemoveStaleTemporaries(".");
-  if (!programPath.empty()) {
-    RemoveStaleTemporaries(HostDirectoryOf(programPath));
-    RemoveStaleProgramCopies(programPath);
-  }
+  if (!programPath.empty()) RemoveStaleTemporaries(HostDirectoryOf(programPath));
   if (!settingsFile.empty()) RemoveStaleTemporaries(HostDirectoryOf(settingsFile));
 }
 

@@ -29,10 +29,11 @@ void RemoveStaleTemporariesOf(const std::string& path) noexcept;
 
 // The older copies of the program that a trailer write left when it was
 // stopped: "tally.XXXXXX" beside the program, holding an executable image.
-// The program copy skips them; the start removes them (never throws).
+// The program copy skips them, but nothing removes them: a copy the user
+// made ("tally.backup") looks the same. Today's trailer write leaves only
+// its own temporary, which the start removes.
 bool IsStaleProgramCopy(const std::string& directory, std::string_view name,
                         std::string_view programName);
-void RemoveStaleProgramCopies(const std::string& programPath) noexcept;
 
 // At start: the leftovers in the data folder (the current directory), beside
 // the program and beside the settings file (when there is one). Never throws.

@@ -86,11 +86,16 @@ StagedCopies::~StagedCopies() {
 bool StagedCopies::holds(const std::string& name) const { return IsRegular(In(target_, name)); }
 
 bool StagedCopies::add(const std::string& source, const std::string& name) {
+  if (pairSkipped_ && PairMember(name) != nullptr) return false;
   const int from = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (from < 0) return false;
+  if (from < 0) {
+    skip(name);
+    return false;
+  }
   struct stat st {};
   if (::fstat(from, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(from);
+    skip(name);
     return false;
   }
   const SaveInProgress saving;
@@ -118,6 +123,7 @@ bool StagedCopies::add(const std::string& source, const std::string& name) {
         ::close(from);
         ::unlink(s.temporary.c_str());
         ::close(s.fd);
+        skip(name);
         return false;
       }
       if (n == 0) break;
@@ -146,6 +152,19 @@ bool StagedCopies::add(const std::string& source, const std::string& name) {
     staged_.push_back(s);
   }
   return true;
+}
+
+void StagedCopies::skip(const std::string& name) {
+  if (PairMember(name) == nullptr) return;
+  pairSkipped_ = true;
+  staged_.erase(std::remove_if(staged_.begin(), staged_.end(),
+                               [](Staged& s) {
+                                 if (!s.paired || s.placed) return false;
+                                 ::unlink(s.temporary.c_str());
+                                 if (s.fd >= 0) ::close(s.fd);
+                                 return true;
+                               }),
+                staged_.end());
 }
 
 void StagedCopies::commit() {

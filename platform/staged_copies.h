@@ -30,8 +30,12 @@ class StagedCopies {
   bool holds(const std::string& name) const;
   // Copies host file `source` to a temporary for `name`, with the source's
   // permission bits (less the umask). False when the source cannot be read
-  // (the copy is skipped); a failure of the target throws.
+  // (the copy is skipped, as by skip); a failure of the target throws.
   bool add(const std::string& source, const std::string& name);
+  // The copy of `name` is not made after all. A member of AudioFile's pair
+  // takes its partner with it, copied or still to come, so the folder keeps
+  // its old pair rather than one new file beside one old.
+  void skip(const std::string& name);
   // Puts every copy in place. A failure throws; commit can be tried again.
   void commit();
   // Copies put in place so far.
@@ -48,6 +52,7 @@ class StagedCopies {
   std::string target_;
   std::vector<Staged> staged_;
   bool markerMade_ = false;
+  bool pairSkipped_ = false;
 };
 
 }  // namespace tally

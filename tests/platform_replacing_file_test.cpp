@@ -161,14 +161,19 @@ TEST(OwnTemporaries, StoppedTrailerCopiesOfTheProgram) {
   TempDir dir;
   const std::string elf = std::string("\x7F" "ELF", 4) + std::string(100, '\0');
   dir.write("tally", elf);
-  dir.write("tally.Ab12Cd", elf);    // a stopped trailer write
-  dir.write("tally.backup", "notes");  // a file of the user's
+  dir.write("tally.Ab12Cd", elf);    // an older build's stopped trailer write
+  dir.write("tally.backup", elf);    // the user's own copy of the program
+  dir.write("tally.notes1", "notes");  // a file of the user's
+  dir.write(".tally.tallytmp-Xy34Zw", elf);  // today's stopped trailer write
   dir.write("TALLY.API", "resources");
   EXPECT_TRUE(IsStaleProgramCopy(".", "tally.Ab12Cd", "tally"));
-  EXPECT_FALSE(IsStaleProgramCopy(".", "tally.backup", "tally"));
+  EXPECT_FALSE(IsStaleProgramCopy(".", "tally.notes1", "tally"));
   EXPECT_FALSE(IsStaleProgramCopy(".", "TALLY.API", "tally"));
-  RemoveStaleProgramCopies((dir.path() / "tally").string());
-  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"TALLY.API", "tally", "tally.backup"}));
+  // Only the program's own temporary goes at the start: a copy named like the
+  // older leftovers may be the user's.
+  RemoveLeftoversAtStart((dir.path() / "tally").string(), "");
+  EXPECT_EQ(NamesIn(dir.path()), (std::vector<std::string>{"TALLY.API", "tally", "tally.Ab12Cd",
+                                                          "tally.backup", "tally.notes1"}));
 }
 
 }  // namespace

@@ -70,6 +70,43 @@ TEST_F(StagedCopiesTest, NothingIsInPlaceUntilEveryCopyIsWhole) {
   EXPECT_EQ(st.st_mode & 0777, 0600u) << "a private data file stays private on the disk";
 }
 
+TEST_F(StagedCopiesTest, APairMemberNotCopiedTakesItsPartnerWithIt) {
+  dir.write("AUDIOFLE.TLD", "new albums");
+  dir.write("AUDIOSNG.TLD", "new songs");
+  dir.write("VIDEOFLE.TLD", "new videos");
+  struct Case {
+    const char* what;
+    bool songsFirst;
+    bool songsUnreadable;  // else let go at the handler (skip)
+  };
+  for (const Case& c : {Case{"songs let go after the albums", false, false},
+                        Case{"songs unreadable after the albums", false, true},
+                        Case{"songs let go before the albums", true, false}}) {
+    dir.write("floppy/AUDIOFLE.TLD", "old albums");
+    dir.write("floppy/AUDIOSNG.TLD", "old songs");
+    StagedCopies copies(floppy.string());
+    const auto songs = [&] {
+      if (c.songsUnreadable)
+        EXPECT_FALSE(copies.add("NO-SUCH-SONGS", "AUDIOSNG.TLD")) << c.what;
+      else
+        copies.skip("AUDIOSNG.TLD");
+    };
+    if (c.songsFirst) songs();
+    EXPECT_EQ(copies.add("AUDIOFLE.TLD", "AUDIOFLE.TLD"), !c.songsFirst) << c.what;
+    if (!c.songsFirst) songs();
+    EXPECT_TRUE(copies.add("VIDEOFLE.TLD", "VIDEOFLE.TLD")) << c.what;
+    copies.commit();
+    EXPECT_EQ(copies.placed(), 1) << c.what;
+    EXPECT_EQ(dir.read("floppy/AUDIOFLE.TLD"), "old albums") << c.what;
+    EXPECT_EQ(dir.read("floppy/AUDIOSNG.TLD"), "old songs") << c.what;
+    EXPECT_EQ(dir.read("floppy/VIDEOFLE.TLD"), "new videos") << c.what;
+    EXPECT_EQ(NamesIn(floppy),
+              (std::vector<std::string>{"AUDIOFLE.TLD", "AUDIOSNG.TLD", "VIDEOFLE.TLD"}))
+        << c.what;
+    fs::remove(floppy / "VIDEOFLE.TLD");
+  }
+}
+
 TEST_F(StagedCopiesTest, TheNextCopySettlesWhatAStoppedOneLeft) {
   struct Case {
     bool marker;

@@ -246,6 +246,24 @@ TEST_F(Utilities, BackUpCompletesAnInterruptedAudioFileSaveAndCopiesThePairWhole
   EXPECT_NE(menu.find("4 files backed up to A: "), std::string::npos) << menu;
 }
 
+TEST_F(Utilities, ABackUpThatLetsOneOfThePairGoKeepsTheOldPair) {
+  install.dir().write("AUDIOSNG.TLD", "new songs");
+  Write(floppyA / "AUDIOFLE.TLD", "older albums");
+  Write(floppyA / "AUDIOSNG.TLD", "older songs");
+  InjectFault("write", "AUDIOSNG.TLD", code::DeviceIoError, 1);
+  ScriptOption('b');
+  HeadlessPushKey('a');
+  HeadlessPushKey('y');  // AUDIOFLE.TLD
+  HeadlessPushKey('y');  // AUDIOSNG.TLD
+  HeadlessPushKey('c');  // Continue past the songs' failed copy
+  ScriptLeave();
+  EXPECT_EQ(install.run(), 0);
+  EXPECT_EQ(Read(floppyA / "AUDIOFLE.TLD"), "older albums");
+  EXPECT_EQ(Read(floppyA / "AUDIOSNG.TLD"), "older songs");
+  EXPECT_EQ(Read(floppyA / "VIDEOFLE.TLD"), "videos");
+  EXPECT_NE(menu.find("2 files backed up to A: "), std::string::npos) << menu;
+}
+
 TEST_F(Utilities, BackUpTakesTheNamesItFindsAsNames) {
   // A file whose name reads as a path on DOS.
   const std::string name = "..\\" + install.dir().path().filename().string() + ".TLD";
