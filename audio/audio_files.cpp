@@ -147,6 +147,9 @@ void WriteAudioFiles() {
   const bool albumsChanged = !SameAlbums(albums);
   const bool songsChanged = !SameAsFile(kSongFileName, songs);
   if (!albumsChanged && !songsChanged) return;
+  // Both, before either is written: one refused half way would split the pair.
+  RefuseReadOnlyFile(kAlbumFileName);
+  RefuseReadOnlyFile(kSongFileName);
   bool committed = false;
   try {
     if (songsChanged) WriteFileImage(kSongTempName, songs);

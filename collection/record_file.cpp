@@ -35,6 +35,7 @@ LoadResult LoadRecordTable(RecordTable& table, const RecordFile& file) {
 
 void WriteRecordTable(const RecordTable& table, const RecordFile& file) {
   const SaveInProgress saving;
+  RefuseReadOnlyFile(file.dataFile);
   try {
     DosFile out(file.tempFile, DosFile::Mode::Create);
     const std::size_t bytes =

@@ -28,6 +28,15 @@ DosFile::DosFile(const std::string& name, Mode mode) : name_(name) {
   do {
     fd = ::open(path.c_str(), flags, 0666);
   } while (fd < 0 && errno == EINTR);
+  // As DOS opened a random file: read and write, else read only, so that a
+  // file the user may not write can still be looked at.
+  if (fd < 0 && mode == Mode::ReadWrite && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+    const int refused = errno;
+    do {
+      fd = ::open(path.c_str(), O_CLOEXEC | O_NONBLOCK | O_RDONLY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) errno = refused;
+  }
   if (fd < 0) ThrowFileErrno(errno, "open", name, path);
   // Only regular files: a directory or a device under a data file's name is
   // a path/file access error.

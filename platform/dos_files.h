@@ -51,6 +51,10 @@ int DeleteFiles(std::string_view pattern);
 // replaced, never missing in between) and flushes the directory, so a data
 // file is the old or the new content whatever stops the program.
 void ReplaceFile(const std::string& from, const std::string& to);
+// Throws 70, naming the file, when `name` exists and this user may not
+// write it: a save or an import replaces a file by rename, which the
+// folder alone would allow, so the file's own mode is asked first.
+void RefuseReadOnlyFile(const std::string& name);
 // 0 done, -1 failed (source missing or unreadable, no memory), as the kit's
 // CopyFile reports. A failing target (drive not ready, disk full) throws, so
 // the error handler can offer Retry. The copy takes the target's name only

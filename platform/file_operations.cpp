@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "platform/dos_files.h"
@@ -98,6 +99,19 @@ void ReplaceFile(const std::string& from, const std::string& to) {
   copy.write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   copy.commit();
   DeleteFile(from);
+}
+
+void RefuseReadOnlyFile(const std::string& name) {
+  const std::string path = ThroughLinks(HostPath(name));
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  if (::access(path.c_str(), W_OK) == 0) return;
+  // A read-only file system is told by the write itself, naming the folder.
+  const int err = errno;
+  if (err != EACCES && err != EPERM) return;
+  const std::string lead = "Read-only file ";
+  throw Failure(code::PermissionDenied, "write " + name + ": " + std::strerror(err),
+                lead + ShortenedPath(path, kReasonWidth - lead.size()));
 }
 
 int CopyFile(const std::string& source, const std::string& target) {

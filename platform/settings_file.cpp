@@ -31,6 +31,20 @@ bool InGroup(gid_t gid) {
   return false;
 }
 
+// By the bits, so that a copy installed read-only is not written even by
+// root; access() then says no on a read-only file system, even to root.
+bool ModeGrantsWrite(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  mode_t bit = S_IWOTH;
+  if (st.st_uid == ::geteuid()) {
+    bit = S_IWUSR;
+  } else if (InGroup(st.st_gid)) {
+    bit = S_IWGRP;
+  }
+  return (st.st_mode & bit) != 0 && ::access(path.c_str(), W_OK) == 0;
+}
+
 std::string HomeDirectory() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && *home != '\0') return home;
@@ -59,17 +73,11 @@ bool ExecutableWritable(const std::string& given) {
     path = real;
     std::free(real);
   }
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  mode_t bit = S_IWOTH;
-  if (st.st_uid == ::geteuid()) {
-    bit = S_IWUSR;
-  } else if (InGroup(st.st_gid)) {
-    bit = S_IWGRP;
-  }
-  if ((st.st_mode & bit) == 0) return false;
-  // access() still says no on a read-only file system, even to root.
-  return ::access(path.c_str(), W_OK) == 0;
+  // The trailer goes into a copy made beside the file and renamed over it,
+  // so the folder must take a new file as well.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  return ModeGrantsWrite(path) && ModeGrantsWrite(folder);
 }
 
 std::string UserSettingsPath() {

@@ -9,9 +9,10 @@
 
 namespace tally {
 
-// True when this user may write the executable's file: its mode grants them
-// write permission (checked on the bits, so that a copy installed read-only
-// is not written even by root) and its file system is not read-only.
+// True when this user may write the executable's file and its folder: their
+// modes grant them write permission (checked on the bits, so that a copy
+// installed read-only is not written even by root) and their file system is
+// not read-only.
 bool ExecutableWritable(const std::string& path);
 // $XDG_CONFIG_HOME/tallyhold/settings, with ~/.config when XDG_CONFIG_HOME
 // is unset, empty or not an absolute path; empty when no home is known.

@@ -300,7 +300,7 @@ CsvImport ImportCollection(CsvCollection which, const CsvInput& input, CsvImport
   const auto capacity = static_cast<std::size_t>(c.capacity);
   if (IsAudioFile(which)) FinishInterruptedPairSave(kAudioFilePair);
   // A data file the screen could not save is not replaced behind its back.
-  if (FileExists(c.file.dataFile)) DosFile(c.file.dataFile, DosFile::Mode::ReadWrite).close();
+  RefuseReadOnlyFile(c.file.dataFile);
 
   std::vector<Bytes> records;
   bool full = false;

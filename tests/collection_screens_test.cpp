@@ -3,6 +3,10 @@
 // memory, the screen and the data file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -235,6 +239,37 @@ TEST_F(CollectionScreens, ACollectionHeldElsewhereIsNotOpened) {
     Leave();
     ASSERT_TRUE(Run(c));
     EXPECT_EQ(Shell().activeArea, c.area);
+  }
+}
+
+// A data file the user may not write (0444, as a user, not root) is shown
+// as it is stored; leaving with a change is refused by name, the file kept.
+TEST_F(CollectionScreens, AFileTheUserMayNotWriteIsShownAndNotReplaced) {
+  for (const Collection& c : kCollections) {
+    SCOPED_TRACE(c.name);
+    Start(c, 2);
+    ASSERT_EQ(::chmod(c.dataFile, 0444), 0);
+    ASSERT_EQ(::chmod(install.dir().path().c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(9);
+      HeadlessPushKey(key::End);
+      HeadlessPushText("!");
+      Leave();
+      const bool waitedAtTheDialog = !Run(c);
+      const std::string frame = testing::LastFrameText();
+      const bool shown = KeyText(c, SlotBytes(c.table(), 1)) == "Item 001";
+      const bool said = frame.find("Error  70") != std::string::npos &&
+                        frame.find("Read-only file") != std::string::npos;
+      ::_exit(waitedAtTheDialog && shown && said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(File(c), Records(c, 2));
+    EXPECT_FALSE(FileExists(c.tempFile));
+    ASSERT_EQ(::chmod(c.dataFile, 0644), 0);
   }
 }
 

@@ -104,13 +104,14 @@ TEST(FileSystem, AReadOnlyDiskRefusesEveryChange) {
   };
   const Case cases[] = {
       {"create", [] { DosFile f("NEW.TLD", DosFile::Mode::Create); }},
-      {"open for writing", [] { DosFile f("VIDEOFLE.TLD", DosFile::Mode::ReadWrite); }},
+      {"open making a missing file", [] { DosFile f("NEW.TLD", DosFile::Mode::ReadWrite); }},
       {"delete", [] { DeleteFile("VIDEOFLE.TLD"); }},
       {"rename", [] { ReplaceFile("VIDEOFLE.TLD", "OTHER.TLD"); }},
       {"trailer", [] { WriteTrailer("tally", TrailerBytes {}); }},
   };
   for (const Case& c : cases) EXPECT_EQ(FailureCode(c.action), code::PermissionDenied) << c.what;
-  // Reading still works and nothing changed.
+  // Reading still works, through the loader's open too, and nothing changed.
+  EXPECT_EQ(DosFile("VIDEOFLE.TLD", DosFile::Mode::ReadWrite).length(), 7u);
   const std::vector<std::uint8_t> bytes = ReadWholeFile("VIDEOFLE.TLD");
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "records");
   EXPECT_EQ(fs::file_size("tally"), fs::file_size("/bin/true"));

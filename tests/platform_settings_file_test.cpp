@@ -152,6 +152,12 @@ TEST(SettingsFile, WritableMeansTheModeGrantsTheUserWrite) {
   fs::create_symlink(exe, dir.path() / "link");
   EXPECT_FALSE(ExecutableWritable((dir.path() / "link").string()));
   EXPECT_FALSE(ExecutableWritable((dir.path() / "missing").string()));
+  // A writable file in a folder that takes no new file: its copy could not be put in place.
+  ASSERT_EQ(::chmod(exe.c_str(), 0755), 0);
+  ASSERT_TRUE(ExecutableWritable(exe));
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
+  EXPECT_FALSE(ExecutableWritable(exe));
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
 }
 
 TEST(SettingsFile, EachFolderHasItsOwnLineWrittenWithItsDirectoriesAndReadBack) {
