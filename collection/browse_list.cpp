@@ -79,6 +79,7 @@ void DrawRows(const BrowseView& v) {
   }
   // The cursor marks the line too, where colours are few.
   SetWindowCursor(v.window, kFirstLineRow + v.line - v.top, 1, v.line != 0, false);
+  SetScrollBarPosition(v.window, v.top - 1, v.table->count - kBrowseRows);
 }
 
 // The stored slot on a row of the window's image; 0 for none.
@@ -132,8 +133,10 @@ int BrowseTopAfter(int top, int count, int ev) {
     case event::WindowScrollUp: return top > 1 ? top - 1 : top;
     case event::Down:
     case event::WindowScrollDown: return top + kBrowseRows - 1 < count ? top + 1 : top;
-    case event::PgUp: return top > 1 ? std::max(1, top - kBrowseRows) : top;
+    case event::PgUp:
+    case event::WindowScrollPageUp: return top > 1 ? std::max(1, top - kBrowseRows) : top;
     case event::PgDn:
+    case event::WindowScrollPageDown:
       return count > kBrowseRows && top < count ? std::min(top + kBrowseRows, count - kBrowseRows + 1)
                                                 : top;
     case event::Home: return 1;
@@ -153,8 +156,10 @@ int BrowseLineAfter(int line, int top, int moved, int count, int ev) {
     case event::WindowScrollUp: return std::max(top, line - 1);
     case event::Down:
     case event::WindowScrollDown: return std::min(lastShown, line + 1);
-    case event::PgUp: return top;
-    case event::PgDn: return lastShown;
+    case event::PgUp:
+    case event::WindowScrollPageUp: return top;
+    case event::PgDn:
+    case event::WindowScrollPageDown: return lastShown;
     default: return line;
   }
 }

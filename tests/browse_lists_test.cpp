@@ -197,6 +197,43 @@ TEST(BrowseList, TheHighlightKeepsItsRowWhileTheTopMovesAndMovesWhereTheTopCanno
   }
 }
 
+// Thirty records, 21 shown: the wheel and the scroll bar's track move the
+// list, and the thumb (column 80, rows 3 to 22) shows where it stands.
+TEST_F(BrowseLists, TheWheelAndTheScrollBarMoveALongListAndTheThumbFollows) {
+  std::vector<VideoRecord> videos;
+  for (int i = 1; i <= 30; ++i) videos.push_back(Video(("Film " + std::to_string(100 + i)).c_str()));
+  WriteVideos(videos);
+  const auto wheel = [](MouseAction action) {
+    InputEvent e;
+    e.kind = InputKind::Mouse;
+    e.action = action;
+    e.row = 10;
+    e.col = 30;
+    HeadlessPush(e);
+  };
+  std::vector<std::string> tops;
+  std::vector<int> thumbs;
+  const auto note = [&] {
+    tops.push_back(TextAt(3, 2, 8));
+    int thumb = 0;
+    for (int row = 3; row <= 22; ++row)
+      if (testing::CharAt(row, 80) == 0xB2) thumb = row;
+    thumbs.push_back(thumb);
+  };
+  const List& l = kLists[0];
+  Open(l);
+  HeadlessPushStep(note);
+  for (int i = 0; i < 3; ++i) wheel(MouseAction::WheelDown);
+  HeadlessPushStep(note);
+  wheel(MouseAction::WheelUp);
+  HeadlessPushStep(note);
+  HeadlessPushClick(21, 80);  // the track below the thumb: a page on
+  HeadlessPushStep(note);
+  ASSERT_FALSE(Run(l));
+  EXPECT_EQ(tops, (std::vector<std::string>{"Film 101", "Film 104", "Film 103", "Film 110"}));
+  EXPECT_EQ(thumbs, (std::vector<int>{3, 9, 7, 22}));
+}
+
 TEST_F(BrowseLists, TheHighlightedLineStandsOut) {
   const List& l = kLists[0];
   Open(l);

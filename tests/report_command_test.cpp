@@ -57,9 +57,9 @@ std::string VideoFile() {
     testing::Put(v.star1, i % 2 ? "Star " + std::to_string(i % 3) : "");
     testing::Put(v.category, i % 3 ? "Drama" : "Thriller");
     v.year = static_cast<std::int16_t>(1950 + i % 40);
-    // Each with a format: the screen's form gives the record it shows VHS
-    // when it has none, and stores that before the report.
-    v.format = static_cast<std::int16_t>(i % 3 + 1);
+    // Some, the first among them, with none: the form shows VHS for it, but
+    // a record only shown is stored as it was, so the report prints none.
+    v.format = static_cast<std::int16_t>(i % 4);
     v.industryRating = static_cast<std::int16_t>(i % 6);
     v.tapeNumber = static_cast<std::int16_t>(20 - i);
     videos.push_back(v);

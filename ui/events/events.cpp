@@ -263,6 +263,14 @@ Event Dispatch(const InputEvent& in) {
   }
   if (FormTakeInput(in, ev)) return ev;
   if (IsLeftPress(in)) return WindowClick(in, before);
+  // The wheel over a window with a scroll bar works its arrows.
+  if (in.kind == InputKind::Mouse &&
+      (in.action == MouseAction::WheelUp || in.action == MouseAction::WheelDown)) {
+    const Window* w = FindWindow(TopWindow());
+    if (w != nullptr && (w->flags & wflag::VerticalScrollBar) != 0 &&
+        WindowAtScreen(in.row, in.col) == TopWindow())
+      return {.code = in.action == MouseAction::WheelUp ? event::WindowScrollUp : event::WindowScrollDown};
+  }
   if (in.kind == InputKind::Key) {
     for (int id = 1; id <= kMaxHotKeys; ++id) {
       const std::uint16_t hot = Events().hotKeys[static_cast<std::size_t>(id)];

@@ -137,8 +137,10 @@ bool ScrollBarOf(const Window& w, ScrollBarShape& s) {
   if (s.downRow <= s.upRow) return false;
   const int track = s.downRow - s.upRow - 1;
   if (track >= 1) {
-    const int maxView = LastViewRow(w);
-    const int step = maxView == 0 ? 0 : (w.viewRow * (track - 1) + maxView / 2) / maxView;
+    const bool own = w.thumbLast > 0;
+    const int maxView = own ? w.thumbLast : LastViewRow(w);
+    const int at = own ? w.thumbPosition : w.viewRow;
+    const int step = maxView == 0 ? 0 : (at * (track - 1) + maxView / 2) / maxView;
     s.thumbRow = s.upRow + 1 + std::clamp(step, 0, track - 1);
   }
   return true;

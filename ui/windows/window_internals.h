@@ -25,6 +25,7 @@ struct Window {
   int row = 1, col = 1;   // screen position of the top-left (frame) cell
   int visibleRows = 0, visibleCols = 0;  // shown size, frame included
   int viewRow = 0, viewCol = 0;          // first image row and column shown, 0-based
+  int thumbPosition = 0, thumbLast = 0;  // SetScrollBarPosition; last 0: the view's
   int cursorRow = 1, cursorCol = 1;      // inside the window
   bool cursorVisible = false;
   bool cursorUnderline = false;

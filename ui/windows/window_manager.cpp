@@ -215,6 +215,12 @@ void SetWindowTitle(int handle, int position, std::string_view title) {
   w.titlePosition = position >= 1 && position <= 6 ? position : 0;
 }
 
+void SetScrollBarPosition(int handle, int position, int last) {
+  Window& w = WindowAt(handle);
+  w.thumbLast = std::max(0, last);
+  w.thumbPosition = std::clamp(position, 0, w.thumbLast);
+}
+
 void SetWindowModal(int handle, bool modal) {
   Window& w = WindowAt(handle);
   w.modal = modal;

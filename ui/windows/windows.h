@@ -61,6 +61,10 @@ int CurrentWindow();  // 0 when none
 void ClearWindow(int handle);
 void SetWindowTitle(int handle, int position, std::string_view title);
 void SetWindowModal(int handle, bool modal);
+// For a window that redraws its rows itself (a list longer than it): the
+// thumb of its scroll bar at `position` of 0..last. Last 0: the thumb
+// follows the window's own view again.
+void SetScrollBarPosition(int handle, int position, int last);
 // On the current window.
 void PrintAt(int row, int col, int attr, std::string_view text);
 void PrintAtDefault(int row, int col, std::string_view text);
