@@ -27,7 +27,7 @@ bool FormHasTitle() { return IsStoredAlbum(AlbumForm()); }
 
 // The pressed button released: the status word is positive again, so the
 // album is never stored with a negative one.
-void ReleaseButton() { PressObject(OpenCollection().focusedObject, 1); }
+void ReleaseButton() { PressObject(OpenCollection().focusedObject, press::Select); }
 
 // The album's songs: the editor when it has a number, else song entry.
 void EditSongs() {
@@ -59,7 +59,7 @@ void EditSongs() {
     GoToField(1);
   }
   EnableMenuBar();
-  SetEnterKeyMode(0);
+  SetEnterKeyMode(enter_key::NextObject);
 }
 
 void ListSongs() {

@@ -64,7 +64,7 @@ bool EditSong(SongListCopy& copy, int position) {
   edited.formStatus = song_status::Editing;
   DrawForm();
   GoToField(FirstFieldFor(edited));
-  SetEnterKeyMode(0);
+  SetEnterKeyMode(enter_key::NextObject);
   ShowWindow(window, 0, 0, 11, 45);
   bool stored = false;
   int field = FirstFieldFor(edited);
@@ -82,7 +82,7 @@ bool EditSong(SongListCopy& copy, int position) {
     break;
   }
   CloseWindow(window);
-  SetEnterKeyMode(1);
+  SetEnterKeyMode(enter_key::Reported);
   return stored;
 }
 
@@ -131,7 +131,7 @@ void EditSongList(int albumPosition) {
   PrintAt(1, 2, accent, DivisionWord(album));
   buffer.formStatus = song_editor_status::Editing;
   SetFieldActive(kUnusedObject, 0);
-  SetEnterKeyMode(1);
+  SetEnterKeyMode(enter_key::Reported);
   GoToField(1);
   DrawForm();
   ShowWindow(window, 0, 0, 22, 50);
@@ -139,14 +139,14 @@ void EditSongList(int albumPosition) {
   DrawList(copy, view);
   for (;;) {
     const Event ev = NextEvent();
-    if (ev.code == event::Esc) PressObject(kDoneButton, 2);
+    if (ev.code == event::Esc) PressObject(kDoneButton, press::Push);
     if (ev.code == event::F1) ShowCurrentHelp();
     if (ev.code == event::WindowScrollUp) view = MoveEditorBar(view, copy.count() + 1, key::Up);
     if (ev.code == event::WindowScrollDown) view = MoveEditorBar(view, copy.count() + 1, key::Down);
     if (ev.code == event::OtherKey) {
       const int k = ev.value;
       if (k == key::Enter) {
-        PressObject(kEditButton, 2);
+        PressObject(kEditButton, press::Push);
       } else if (k == 0) {
         int row = 0, col = 0;
         ReadUserAreaClick(row, col);
@@ -182,7 +182,7 @@ void EditSongList(int albumPosition) {
   CloseWindow(window);
   WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel");
   WriteBackSongs(copy);
-  SetEnterKeyMode(0);
+  SetEnterKeyMode(enter_key::NextObject);
 }
 
 }  // namespace tally

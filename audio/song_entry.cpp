@@ -73,7 +73,7 @@ bool WaitForSongOk(SongRecord& song, int& field) {
     if (ev.code == event::F1) ShowCurrentHelp();
     if (ev.code == event::ObjectActivated || ev.code == event::FocusMoved) field = ev.value;
     if (song.formStatus != song_status::Store) continue;
-    PressObject(field, 1);
+    PressObject(field, press::Select);
     song.formStatus = song_status::Editing;
     return true;
   }

@@ -13,7 +13,7 @@ struct ReportOptions {
   std::int16_t copies;
   std::int16_t destination;  // 1 printer, 2 file
   char fileName[12];         // blank-padded
-  std::int16_t formStatus;   // 1 editing, else one of report_options
+  std::int16_t formStatus;   // kFormWaiting, else one of report_options
 };
 #pragma pack(pop)
 

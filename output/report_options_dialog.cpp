@@ -39,7 +39,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
   ReportOptions& o = choice.options;
   const auto backToName = [&] {
     GoToField(FileName);
-    o.formStatus = 1;
+    o.formStatus = kFormWaiting;
     return Outcome::Editing;
   };
   if (!FieldIsFilled(o.fileName, sizeof o.fileName)) return backToName();
@@ -82,7 +82,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
       return Outcome::Accepted;
     default:
       if (!rules.cancelExistingReturnsToForm) return Outcome::Ended;
-      o.formStatus = 1;
+      o.formStatus = kFormWaiting;
       DrawForm();
       return Outcome::Editing;
   }
@@ -112,7 +112,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   if (window == 0) return false;
   o.copies = 1;
   o.destination = 1;
-  o.formStatus = 1;
+  o.formStatus = kFormWaiting;
   StoreName(o, DefaultReportName(rules));
   GoToField(Copies);
   DrawForm();

@@ -34,7 +34,7 @@ bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
   const int window = OpenFormWindow(screen, &buffer, sizeof buffer, form);
   if (window == 0) return false;
   std::memcpy(field, text.data(), std::min(N, text.size()));
-  buffer.formStatus = 1;
+  buffer.formStatus = kFormWaiting;
   GoToField(1);
   DrawForm();
   ShowWindow(window, 0, 0, 7, 35);
@@ -43,7 +43,7 @@ bool RunClockDialog(int screen, int form, Buffer& buffer, char (&field)[N],
       RunFormDialog({.status = FormStatusOf(buffer),
                      .help = Shell().helpControl,
                      .cancelButton = clock_dialog::kCancelButton}) == clock_dialog::Ok;
-  buffer.formStatus = 1;
+  buffer.formStatus = kFormWaiting;
   CloseWindow(window);
   return accepted;
 }

@@ -22,9 +22,9 @@ void FormStatusWord::set(int value) const {
 
 Event FormDialogEvent(const FormDialog& dialog) {
   const Event ev = NextEvent();
-  if (ev.code == event::Esc && dialog.cancelButton != 0) PressObject(dialog.cancelButton, 2);
+  if (ev.code == event::Esc && dialog.cancelButton != 0) PressObject(dialog.cancelButton, press::Push);
   if (ev.code == event::F1) {
-    if (dialog.helpButton != 0) PressObject(dialog.helpButton, 2);
+    if (dialog.helpButton != 0) PressObject(dialog.helpButton, press::Push);
     else ShowHelpPage(CurrentHelpScreen(), dialog.help);
   }
   if (dialog.helpOutcome != 0 && dialog.status.get() == dialog.helpOutcome) {

@@ -28,6 +28,9 @@ FormStatusWord FormStatusOf(Buffer& buffer) {
   return {reinterpret_cast<unsigned char*>(&buffer) + offsetof(Buffer, formStatus)};
 }
 
+// The status a form waits with: no button has ended it yet.
+inline constexpr int kFormWaiting = 1;
+
 struct FormDialog {
   FormStatusWord status;
   // The library the help pages are read from.
@@ -39,7 +42,7 @@ struct FormDialog {
   // The status the dialog's Help button writes (0: it has none). Its page is
   // shown, the status becomes afterHelp and the form is drawn again.
   int helpOutcome = 0;
-  int afterHelp = 1;
+  int afterHelp = kFormWaiting;
 };
 
 // One event of the dialog with Esc, F1 and the Help button answered, for a

@@ -44,7 +44,7 @@ void PressObject(int id, int action) {
   // Only objects with a value word; a field's bytes are not a group word.
   if (!IsButtonType(o.objectType) && o.objectType != objtype::RadioButton) return;
   const int ordinal = OrdinalOf(*s);
-  const int value = action == 1 ? ordinal : action == 2 ? -ordinal : 0;
+  const int value = action == press::Select ? ordinal : action == press::Push ? -ordinal : 0;
   SetGroupValue(window, id, value);
 }
 

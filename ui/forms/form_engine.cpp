@@ -159,7 +159,9 @@ int FormObjectCount(int window) { return ObjectCount(window); }
 
 FormObject* FindFormObject(int window, int id) { return ObjectOf(window, id); }
 
-void SetEnterKeyMode(int mode) { FormEngine().enterMode = mode == 1 ? 1 : 0; }
+void SetEnterKeyMode(int mode) {
+  FormEngine().enterMode = mode == enter_key::Reported ? enter_key::Reported : enter_key::NextObject;
+}
 
 int FocusedObject(int window) {
   const WindowForm* f = FormOf(window);

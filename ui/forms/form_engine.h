@@ -42,7 +42,18 @@ void SetFieldActive(int id, int flag);
 // Where the last press on a user area fell, from row 1, column 1 at the
 // area's top left.
 void ReadUserAreaClick(int& row, int& col);
+// PressObject's actions on a button or radio button's group word: +its
+// position (Select, the word's "not pressed" sign), -its position (Push, as
+// a click does) or 0 (Release). A check box takes the action as its value.
+namespace press {
+inline constexpr int Release = 0, Select = 1, Push = 2;
+}
 void PressObject(int id, int action);
+// What Enter does on a field: move on to the next object, or end the
+// field and report event::Enter to the program.
+namespace enter_key {
+inline constexpr int NextObject = 0, Reported = 1;
+}
 void SetEnterKeyMode(int mode);
 int FocusedObject(int window);
 // The selected item of the list list boxes of group 1..5 show (0: none).

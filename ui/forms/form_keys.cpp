@@ -68,7 +68,7 @@ bool HotKey(int window, char letter, Event& out) {
 }
 
 bool EnterKey(int window, const FormObject& o, Event& out) {
-  if (FormEngine().enterMode == 0) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
+  if (FormEngine().enterMode == enter_key::NextObject) return MoveFocusTo(window, StepFocus(window, o.id, 1), out);
   if (o.objectType == objtype::Field && FormEngine().edit.field.changed) StoreFocusedField();
   out = {event::Enter};
   return true;
