@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "output/pdf/pdf_writer.h"
 #include "output/utilities.h"
 #include "platform/collection_lock.h"
 #include "platform/dos_files.h"
@@ -144,6 +145,9 @@ void CopyProgramFiles() {
   }
   // The program itself, kept beside its files.
   if (!program.empty()) Stage(copies, program, BaseName(program), drive);
+  // Its PDF writer goes beside it, where a copy run from the disk looks first.
+  if (const std::string helper = program.empty() ? "" : PdfHelperOf(program); !helper.empty())
+    Stage(copies, helper, BaseName(helper), drive);
   for (const FoundFile& file : FindFiles(kManualPattern, from))
     Stage(copies, InDirectory(from, file.name), file.name, drive);
   if (Attempt([&] { copies.commit(); })) TellDone(copies.placed(), "copied", drive);

@@ -154,6 +154,9 @@ TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   install.dir().write("README.DOC", "readme\r\n");
   // A copy of the program a stopped Quit left: no file of the program.
   install.dir().write("tally.Ab12Cd", Read(install.executable()));
+  // The program's PDF writer beside it goes along.
+  install.dir().write("tally-pdf", "#!/bin/sh\n");
+  ASSERT_EQ(::chmod((install.dir().path() / "tally-pdf").c_str(), 0755), 0);
   Write(floppyA / "TALLY.API", "old");
   ScriptOption('c');
   HeadlessPushKey('a');
@@ -162,7 +165,7 @@ TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   const std::string program = Read(install.executable());  // before Quit rewrites its settings
   EXPECT_EQ(install.run(), 0);
   EXPECT_EQ(NamesIn(floppyA), (std::vector<std::string>{"README.DOC", "TALLY.API", "TALLY.HLP",
-                                                      "TLGUIDE.DOC", "tally"}));
+                                                      "TLGUIDE.DOC", "tally", "tally-pdf"}));
   EXPECT_TRUE(Read(floppyA / "TALLY.API") == Read(install.dir().path() / "TALLY.API"));
   EXPECT_TRUE(Read(floppyA / "tally") == program);
   struct stat st {};
@@ -170,7 +173,7 @@ TEST_F(Utilities, ProgramCopyReplacesFilesWithoutAsking) {
   EXPECT_NE(st.st_mode & S_IXUSR, 0u) << "the copied program cannot be run";
 
   EXPECT_NE(menu.find("Options Menu"), std::string::npos);
-  EXPECT_NE(menu.find("5 files copied to A: "), std::string::npos) << menu;
+  EXPECT_NE(menu.find("6 files copied to A: "), std::string::npos) << menu;
 }
 
 TEST_F(Utilities, AMissingDriveOrAFullDiskReachesTheHandlerAndLeavesNoHalfFile) {

@@ -36,17 +36,23 @@ struct Fd {
 
 std::string FindHelper() {
   if (!PdfWriter().helperPath.empty()) return PdfWriter().helperPath;
-  std::string exe;
   try {
-    exe = ExecutablePath();
+    return PdfHelperOf(ExecutablePath());
   } catch (const Failure&) {
     return "";
   }
-  const std::string bin = exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+}  // namespace
+
+std::string PdfHelperOf(const std::string& executable) {
+  const std::string bin = executable.substr(0, executable.find_last_of('/') + 1);
   for (const std::string& path : {bin + kHelperName, bin + TALLY_HELPER_FROM_BIN "/" + kHelperName})
     if (access(path.c_str(), X_OK) == 0) return path;
   return "";
 }
+
+namespace {
 
 // A file in memory: the helper reads its input from one and writes into
 // others, so neither side can wait on a full pipe.

@@ -29,6 +29,10 @@ struct PdfWriterState {
 };
 PdfWriterState& PdfWriter();
 
+// The helper that belongs to the program at `executable`: beside it, else
+// in its installation's libexec/tallyhold; empty when there is none.
+std::string PdfHelperOf(const std::string& executable);
+
 // The name ends in ".pdf", in any case.
 bool IsPdfName(std::string_view name);
 
