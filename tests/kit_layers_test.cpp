@@ -1,6 +1,8 @@
-// The window kit's folders form a line: each includes only its own headers
-// and those of the layers below it. The link check of each layer's library
-// catches a call upwards; this catches a header used upwards, which links.
+// The window kit's folders form a line: each includes only its own headers,
+// those of the layers below it and the platform's. The link check of each
+// layer's library catches a call upwards; this catches a header used
+// upwards, which links: a layer above, `ui/kit.h` (all of them), the
+// program's folders, or a path that climbs out of the folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +16,8 @@
 namespace tally {
 namespace {
 
+namespace fs = std::filesystem;
+
 const std::map<std::string, int>& LayerRanks() {
   static const std::map<std::string, int> ranks = {
       {"terminal", 1}, {"windows", 2}, {"resources", 3}, {"forms", 4},
@@ -22,27 +26,66 @@ const std::map<std::string, int>& LayerRanks() {
   return ranks;
 }
 
+// Why a file of `layer` may not include `path`; empty when it may.
+std::string IncludeFault(const std::string& layer, const std::string& path) {
+  if (path.starts_with("platform/")) return {};
+  if (path.find('/') == std::string::npos) {
+    if (fs::exists(testing::SourceDir() / "ui" / layer / path)) return {};
+    return "names no header of its own folder";
+  }
+  static const std::regex kitLayer(R"(^ui/([a-z_]+)/[^/]+$)");
+  std::smatch m;
+  if (!std::regex_match(path, m, kitLayer)) return "is neither a kit layer's header nor the platform's";
+  const auto used = LayerRanks().find(m[1].str());
+  if (used == LayerRanks().end()) return "is in no layer of the kit";
+  if (used->second > LayerRanks().at(layer)) return "is a layer above it";
+  return {};
+}
+
+TEST(KitLayers, TheRuleRefusesEachWayUpwards) {
+  struct Case {
+    const char* layer;
+    const char* path;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"forms", "ui/forms/form_state.h", true},
+      {"forms", "ui/terminal/cell.h", true},
+      {"forms", "platform/failure.h", true},
+      {"forms", "form_state.h", true},
+      {"forms", "ui/menus/menus.h", false},
+      {"windows", "ui/dialogs/dialog_box.h", false},
+      {"forms", "ui/kit.h", false},
+      {"forms", "shell/services/shell_state.h", false},
+      {"forms", "../menus/menus.h", false},
+      {"forms", "ui/unknown/x.h", false},
+      {"forms", "menus.h", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(IncludeFault(c.layer, c.path).empty(), c.allowed) << c.layer << " including " << c.path;
+}
+
 TEST(KitLayers, NoFolderIncludesALayerAboveIt) {
-  const std::filesystem::path ui = testing::SourceDir() / "ui";
-  const std::regex include(R"re(^\s*#\s*include\s+"ui/([a-z_]+)/)re");
-  int files = 0;
+  const fs::path ui = testing::SourceDir() / "ui";
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  int includes = 0;
   for (const auto& [layer, rank] : LayerRanks()) {
-    ASSERT_TRUE(std::filesystem::is_directory(ui / layer)) << layer;
-    for (const auto& entry : std::filesystem::directory_iterator(ui / layer)) {
-      ++files;
+    ASSERT_TRUE(fs::is_directory(ui / layer)) << layer;
+    for (const auto& entry : fs::recursive_directory_iterator(ui / layer)) {
+      if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path());
       std::string line;
       while (std::getline(in, line)) {
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
-        const auto used = LayerRanks().find(m[1].str());
-        ASSERT_NE(used, LayerRanks().end()) << entry.path() << ": " << line;
-        EXPECT_LE(used->second, rank) << entry.path().filename().string() << " in ui/" << layer
-                                      << " includes a layer above it: " << line;
+        ++includes;
+        const std::string fault = IncludeFault(layer, m[1].str());
+        EXPECT_TRUE(fault.empty()) << fs::relative(entry.path(), ui).string() << ": " << m[1].str() << " "
+                                   << fault;
       }
     }
   }
-  EXPECT_GT(files, 40);  // the walk found the kit's sources
+  EXPECT_GT(includes, 100);  // the walk read the kit's sources
 }
 
 }  // namespace
