@@ -8,8 +8,8 @@
 namespace tally {
 
 Paper PaperOfSize(int widthMm, int heightMm) {
-  if (widthMm == 216 && heightMm == 279) return {"Letter", 612.0, 792.0};
-  return {"A4", 595.2756, 841.8898};
+  if (widthMm == 216 && heightMm == 279) return {.name = "Letter", .width = 612.0, .height = 792.0};
+  return {.name = "A4", .width = 595.2756, .height = 841.8898};
 }
 
 Paper LocalePaper() {
