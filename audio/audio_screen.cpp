@@ -101,7 +101,7 @@ const CollectionStore kStore{.load = LoadAudioFilesForScreen,
 
 const CollectionScreen& Screen() {
   static const CollectionScreen screen{
-      .name = "AudioFile",
+      .name = kAudioName,
       .area = area::AudioFile,
       .menuBar = kAudioMenuBar,
       .formScreen = kAlbumFormScreen,

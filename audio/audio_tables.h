@@ -11,6 +11,9 @@ namespace tally {
 
 struct SortKey;
 
+// The collection as the menus, dialogs and messages name it.
+inline constexpr const char* kAudioName = "AudioFile";
+
 // The album file, for its "full" text; the songs' file goes with it as a pair.
 extern const RecordFile kAlbumFile;
 extern const SortDialogLayout kAudioSortDialog;

@@ -6,7 +6,8 @@
 // the data file, so a kill, a power cut or a full disk leaves the old file
 // or the new one, never a mix.
 //
-//   const RecordFile kFile{"VIDEOFLE.TLD", "TEMP.VID", "ZevavOdor database is full."};
+//   const RecordFile kFile{.dataFile = "VIDEOFLE.TLD", .tempFile = "TEMP.VID",
+//                          .fullMessage = "ZevavOdor database is full."};
 //   if (LoadRecordTable(table, kFile) == LoadResult::TooManyRecords) -> back to the menu
 //   ... on leaving:  if (SaveRecordTable(table, kFile) == SaveResult::StayOnScreen) keep going
 #include <cstdint>

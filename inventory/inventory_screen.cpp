@@ -38,7 +38,7 @@ constexpr const char* kStatus = "F1=Help  F2=Keys  PgUp/PgDn=Next";
 
 const CollectionScreen& Screen() {
   static const CollectionScreen screen{
-      .name = "Home Inventory",
+      .name = kInventoryName,
       .area = area::HomeInventory,
       .menuBar = kInventoryMenuBar,
       .formScreen = kInventoryFormScreen,

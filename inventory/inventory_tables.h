@@ -15,6 +15,8 @@
 
 namespace tally {
 
+// The collection as the menus, dialogs and messages name it.
+inline constexpr const char* kInventoryName = "Home Inventory";
 extern const RecordFile kInventoryFile;
 inline constexpr int kInventoryCapacity = 1000;
 inline constexpr int kInventoryKeyCount = 5;

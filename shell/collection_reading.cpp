@@ -6,6 +6,7 @@
 
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
+#include "audio/audio_tables.h"
 #include "collection/record_file.h"
 #include "inventory/inventory_record.h"
 #include "inventory/inventory_tables.h"
@@ -48,8 +49,8 @@ void ReadAudioLists() {
     FinishInterruptedAudioSave();
   ClearAudioLists();
   AudioListsState& a = AudioLists();
-  a.albums.count = ReadRecords(kAlbumFileName, sizeof(AudioRecord), kAlbumCapacity, SlotBytes(a.albums, 1),
-                               "AudioFile database is full.");
+  a.albums.count = ReadRecords(kAlbumFile.dataFile, sizeof(AudioRecord), kAlbumCapacity, SlotBytes(a.albums, 1),
+                               kAlbumFile.fullMessage);
   a.songs.count = ReadRecords(kSongFileName, sizeof(SongRecord), kSongCapacity, SlotBytes(a.songs, 1),
                               "AudioFile song list is full.");
 }

@@ -15,6 +15,7 @@
 #include "audio/audio_columns.h"
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
+#include "audio/audio_tables.h"
 #include "collection/record_csv.h"
 #include "collection/record_file.h"
 #include "collection/record_table.h"
@@ -60,7 +61,7 @@ bool StoredBytes(const unsigned char* record) {
 
 const CollectionCsv& Describe(CsvCollection which) {
   static const CollectionCsv kVideo{.name = "video",
-                                    .screenName = "ZevavOdor",
+                                    .screenName = kVideoName,
                                     .lockName = kVideoFile.dataFile,
                                     .file = kVideoFile,
                                     .capacity = kVideoCapacity,
@@ -68,24 +69,24 @@ const CollectionCsv& Describe(CsvCollection which) {
                                     .stored = StoredBytes<VideoRecord, IsStoredVideo>,
                                     .keyField = "title"};
   static const CollectionCsv kAudio{.name = "audio",
-                                    .screenName = "AudioFile",
+                                    .screenName = kAudioName,
                                     .lockName = kAlbumFileName,
-                                    .file = {kAlbumFileName, kAlbumTempName, ""},
+                                    .file = kAlbumFile,
                                     .capacity = kAlbumCapacity,
                                     .layout = AlbumColumns(),
                                     .stored = StoredBytes<AudioRecord, IsStoredAlbum>,
                                     .keyField = "title"};
   static const CollectionCsv kSongs{.name = "songs",
-                                    .screenName = "AudioFile",
+                                    .screenName = kAudioName,
                                     .lockName = kAlbumFileName,
-                                    .file = {kSongFileName, kSongTempName, ""},
+                                    .file = {.dataFile = kSongFileName, .tempFile = kSongTempName, .fullMessage = ""},
                                     .capacity = kSongCapacity,
                                     .layout = SongColumns(),
                                     .stored = StoredBytes<SongRecord, IsStoredSong>,
                                     .keyField = "albumNumber"};
   static const CollectionCsv kInventory{
       .name = "inventory",
-      .screenName = "Home Inventory",
+      .screenName = kInventoryName,
       .lockName = kInventoryFile.dataFile,
       .file = kInventoryFile,
       .capacity = kInventoryCapacity,

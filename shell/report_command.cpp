@@ -35,7 +35,8 @@ struct ReportKind {
   std::string_view name;       // on the command line
   const char* dataFile;        // names the collection's lock
   const char* collectionName;  // as its menu names it
-  int keyFirst, keyLast;       // where the settings keep its sort key; 0: it has none
+  int keyFirst;                // where the settings keep its sort key; 0: it has none
+  int keyLast;
   int keyCount;
   std::string (*keyName)(int key);  // as the sort dialog shows it
   const char* reportTitle;
@@ -47,7 +48,7 @@ struct ReportKind {
 
 std::string VideoKeyName(int key) { return Trimmed(ChoiceText(VideoSortKeys(), key)); }
 std::string AudioKeyName(int key) { return Trimmed(ChoiceText(AudioSortKeys(), key)); }
-std::string InventoryName(int key) { return std::string(InventoryKeyName(key)); }
+std::string InventoryKey(int key) { return std::string(InventoryKeyName(key)); }
 std::string NoKeyName(int) { return ""; }
 
 void WriteVideo(int key, bool list) {
@@ -80,14 +81,46 @@ void WriteSongs(int, bool) {
 
 const ReportKind* KindNamed(std::string_view name) {
   static const ReportKind kKinds[] = {
-      {"video", kVideoFile.dataFile, "ZevavOdor", 3, 4, kVideoSortKeyCount, VideoKeyName, "ZevavOdor Report",
-       "ZevavOdor List", WriteVideo},
-      {"audio", kAlbumFileName, "AudioFile", 1, 1, kAudioSortKeys, AudioKeyName, "AudioFile Report",
-       "AudioFile Title List", WriteAudio},
-      {"songs", kAlbumFileName, "AudioFile", 0, 0, 0, NoKeyName, "AudioFile Song List", "AudioFile Song List",
-       WriteSongs},
-      {"inventory", kInventoryFile.dataFile, "Home Inventory", 2, 2, kInventoryKeyCount, InventoryName,
-       "Home Inventory Report", "Home Inventory List", WriteInventory},
+      {.name = "video",
+       .dataFile = kVideoFile.dataFile,
+       .collectionName = kVideoName,
+       .keyFirst = 3,
+       .keyLast = 4,
+       .keyCount = kVideoSortKeyCount,
+       .keyName = VideoKeyName,
+       .reportTitle = kVideoReportRules.title,
+       .listTitle = kVideoListRules.title,
+       .write = WriteVideo},
+      {.name = "audio",
+       .dataFile = kAlbumFileName,
+       .collectionName = kAudioName,
+       .keyFirst = 1,
+       .keyLast = 1,
+       .keyCount = kAudioSortKeys,
+       .keyName = AudioKeyName,
+       .reportTitle = kFullReportRules.title,
+       .listTitle = kTitleListRules.title,
+       .write = WriteAudio},
+      {.name = "songs",
+       .dataFile = kAlbumFileName,
+       .collectionName = kAudioName,
+       .keyFirst = 0,
+       .keyLast = 0,
+       .keyCount = 0,
+       .keyName = NoKeyName,
+       .reportTitle = kSongListRules.title,
+       .listTitle = kSongListRules.title,
+       .write = WriteSongs},
+      {.name = "inventory",
+       .dataFile = kInventoryFile.dataFile,
+       .collectionName = kInventoryName,
+       .keyFirst = 2,
+       .keyLast = 2,
+       .keyCount = kInventoryKeyCount,
+       .keyName = InventoryKey,
+       .reportTitle = kInventoryReportRules.title,
+       .listTitle = kInventoryListRules.title,
+       .write = WriteInventory},
   };
   for (const ReportKind& k : kKinds)
     if (name == k.name) return &k;

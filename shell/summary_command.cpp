@@ -6,6 +6,7 @@
 
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
+#include "audio/audio_tables.h"
 #include "collection/report_text.h"
 #include "inventory/inventory_tables.h"
 #include "output/pdf/pdf_writer.h"
@@ -47,9 +48,12 @@ std::string MakeAudioSummary(const SummaryStyle& style) {
 
 const SummaryKind* KindNamed(std::string_view name) {
   static const SummaryKind kKinds[] = {
-      {"inventory", kInventoryFile.dataFile, "Home Inventory", MakeInventorySummary},
-      {"video", kVideoFile.dataFile, "ZevavOdor", MakeVideoSummary},
-      {"audio", kAlbumFileName, "AudioFile", MakeAudioSummary},
+      {.name = "inventory",
+       .dataFile = kInventoryFile.dataFile,
+       .collectionName = kInventoryName,
+       .make = MakeInventorySummary},
+      {.name = "video", .dataFile = kVideoFile.dataFile, .collectionName = kVideoName, .make = MakeVideoSummary},
+      {.name = "audio", .dataFile = kAlbumFileName, .collectionName = kAudioName, .make = MakeAudioSummary},
   };
   for (const SummaryKind& k : kKinds)
     if (name == k.name) return &k;

@@ -31,7 +31,7 @@ constexpr ScreenCommand kCommands[] = {
 
 const CollectionScreen& Screen() {
   static const CollectionScreen screen{
-      .name = "ZevavOdor",
+      .name = kVideoName,
       .area = area::ZevavOdor,
       .menuBar = kVideoMenuBar,
       .formScreen = kVideoFormScreen,

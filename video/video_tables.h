@@ -12,6 +12,8 @@
 
 namespace tally {
 
+// The collection as the menus, dialogs and messages name it.
+inline constexpr const char* kVideoName = "ZevavOdor";
 inline constexpr int kVideoCapacity = 200;
 inline constexpr int kVideoSortKeyCount = 11;
 
