@@ -35,9 +35,8 @@ struct ReportKind {
   std::string_view name;       // on the command line
   const char* dataFile;        // names the collection's lock
   const char* collectionName;  // as its menu names it
-  int keyFirst;                // where the settings keep its sort key; 0: it has none
-  int keyLast;
-  int keyCount;
+  TrailerSpan key;             // where the settings keep its sort key
+  int keyCount;                // 0: it has none
   std::string (*keyName)(int key);  // as the sort dialog shows it
   const char* reportTitle;
   const char* listTitle;
@@ -84,8 +83,7 @@ const ReportKind* KindNamed(std::string_view name) {
       {.name = "video",
        .dataFile = kVideoFile.dataFile,
        .collectionName = kVideoName,
-       .keyFirst = 3,
-       .keyLast = 4,
+       .key = trailer_field::VideoSortKey,
        .keyCount = kVideoSortKeyCount,
        .keyName = VideoKeyName,
        .reportTitle = kVideoReportRules.title,
@@ -94,8 +92,7 @@ const ReportKind* KindNamed(std::string_view name) {
       {.name = "audio",
        .dataFile = kAlbumFileName,
        .collectionName = kAudioName,
-       .keyFirst = 1,
-       .keyLast = 1,
+       .key = trailer_field::AudioSortKey,
        .keyCount = kAudioSortKeys,
        .keyName = AudioKeyName,
        .reportTitle = kFullReportRules.title,
@@ -104,8 +101,7 @@ const ReportKind* KindNamed(std::string_view name) {
       {.name = "songs",
        .dataFile = kAlbumFileName,
        .collectionName = kAudioName,
-       .keyFirst = 0,
-       .keyLast = 0,
+       .key = {},
        .keyCount = 0,
        .keyName = NoKeyName,
        .reportTitle = kSongListRules.title,
@@ -114,8 +110,7 @@ const ReportKind* KindNamed(std::string_view name) {
       {.name = "inventory",
        .dataFile = kInventoryFile.dataFile,
        .collectionName = kInventoryName,
-       .keyFirst = 2,
-       .keyLast = 2,
+       .key = trailer_field::InventorySortKey,
        .keyCount = kInventoryKeyCount,
        .keyName = InventoryKey,
        .reportTitle = kInventoryReportRules.title,
@@ -137,7 +132,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 int SavedKey(const ReportKind& kind) {
   if (kind.keyCount == 0) return 0;
   const std::string exe = Shell().executablePath.empty() ? ExecutablePath() : Shell().executablePath;
-  const int key = TrailerNumber(ReadSettingsTrailer(exe, SettingsFileFor(exe)), kind.keyFirst, kind.keyLast);
+  const int key = TrailerNumber(ReadSettingsTrailer(exe, SettingsFileFor(exe)), kind.key);
   return key >= 1 && key <= kind.keyCount ? key : 1;
 }
 

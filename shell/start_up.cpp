@@ -91,7 +91,7 @@ void StartUp(const StartOptions& options) {
   if (chosen >= 0) {
     s.monitorType = chosen;
   } else {
-    s.monitorType = TrailerNumber(s.trailer, 23, 23) == 1 ? 1 : 0;
+    s.monitorType = TrailerNumber(s.trailer, trailer_field::MonitorType) == 1 ? 1 : 0;
     if (s.startCount == 1) ChooseMonitorType();
   }
   ApplyColourScheme();

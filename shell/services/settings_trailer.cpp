@@ -51,10 +51,10 @@ void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
   std::string stampText = std::to_string(currentStamp);
   stampText.resize(5, ' ');
   if (trailer[5] == '0' && trailer[6] == '0' && trailer[7] == '0') {
-    PutTrailerText(trailer, 24, 28, stampText);
+    PutTrailerText(trailer, trailer_field::InstallStamp, stampText);
     return;
   }
-  if (TrailerNumber(trailer, 24, 28) == static_cast<int>(currentStamp)) return;
+  if (TrailerNumber(trailer, trailer_field::InstallStamp) == static_cast<int>(currentStamp)) return;
 
   // Settings kept for each folder in the user's file: another stamp means
   // this folder is new to them, never that the data should go.
@@ -66,30 +66,30 @@ void CheckNewInstallation(TrailerBytes& trailer, std::uint16_t currentStamp) {
   }
   PutTrailerText(trailer, 1, 8, "00000000");
   PutTrailerText(trailer, 19, 23, "00000");
-  PutTrailerText(trailer, 24, 28, stampText);
+  PutTrailerText(trailer, trailer_field::InstallStamp, stampText);
 }
 
 void TakeSettingsFromTrailer() {
   ShellState& s = Shell();
-  s.audioSortKey = TrailerNumber(s.trailer, 1, 1);
-  s.inventorySortKey = TrailerNumber(s.trailer, 2, 2);
-  s.videoSortKey = TrailerNumber(s.trailer, 3, 4);
-  s.startCount = TrailerNumber(s.trailer, 6, 8) + 1;
+  s.audioSortKey = TrailerNumber(s.trailer, trailer_field::AudioSortKey);
+  s.inventorySortKey = TrailerNumber(s.trailer, trailer_field::InventorySortKey);
+  s.videoSortKey = TrailerNumber(s.trailer, trailer_field::VideoSortKey);
+  s.startCount = TrailerNumber(s.trailer, trailer_field::StartCount) + 1;
   std::string count = std::to_string(s.startCount);
   if (count.size() < 3) count.insert(0, 3 - count.size(), '0');
-  PutTrailerText(s.trailer, 6, 8, count.substr(0, 3));
-  s.installStamp = static_cast<std::uint16_t>(TrailerNumber(s.trailer, 24, 28));
+  PutTrailerText(s.trailer, trailer_field::StartCount, count.substr(0, 3));
+  s.installStamp = static_cast<std::uint16_t>(TrailerNumber(s.trailer, trailer_field::InstallStamp));
 }
 
 void WriteSettingsTrailer() {
   ShellState& s = Shell();
   TrailerBytes t = s.trailer;
-  PutTrailerText(t, 1, 1, std::to_string(s.audioSortKey));
-  PutTrailerText(t, 2, 2, std::to_string(s.inventorySortKey));
+  PutTrailerText(t, trailer_field::AudioSortKey, std::to_string(s.audioSortKey));
+  PutTrailerText(t, trailer_field::InventorySortKey, std::to_string(s.inventorySortKey));
   std::string video = std::to_string(s.videoSortKey);
   if (video.size() == 1) video.insert(0, "0");
-  PutTrailerText(t, 3, 4, video);
-  PutTrailerText(t, 23, 23, std::to_string(s.monitorType));
+  PutTrailerText(t, trailer_field::VideoSortKey, video);
+  PutTrailerText(t, trailer_field::MonitorType, std::to_string(s.monitorType));
   if (s.settingsFile.empty()) {
     WriteTrailer(s.executablePath, t);
   } else {

@@ -16,6 +16,26 @@ int TrailerNumber(const TrailerBytes& t, int first, int last);
 // the text has and never beyond `last`.
 void PutTrailerText(TrailerBytes& t, int first, int last, std::string_view text);
 
+// Where one setting lives: positions first..last (1-based).
+struct TrailerSpan {
+  int first;
+  int last;
+};
+
+namespace trailer_field {
+inline constexpr TrailerSpan AudioSortKey{1, 1};
+inline constexpr TrailerSpan InventorySortKey{2, 2};
+inline constexpr TrailerSpan VideoSortKey{3, 4};
+inline constexpr TrailerSpan StartCount{6, 8};
+inline constexpr TrailerSpan MonitorType{23, 23};
+inline constexpr TrailerSpan InstallStamp{24, 28};
+}  // namespace trailer_field
+
+inline int TrailerNumber(const TrailerBytes& t, TrailerSpan s) { return TrailerNumber(t, s.first, s.last); }
+inline void PutTrailerText(TrailerBytes& t, TrailerSpan s, std::string_view text) {
+  PutTrailerText(t, s.first, s.last, text);
+}
+
 // Where this user's settings live: "" for the executable's own trailer, or
 // the user's settings file when the executable cannot be written by them.
 std::string SettingsFileFor(const std::string& executablePath);
