@@ -1,6 +1,7 @@
 // The layouts of AudioFile's printed report and lists.
 #include "audio/audio_layouts.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -181,22 +182,22 @@ void PrintAudioSongList() {
   RunReport(kSongListRules, [](int copies) { WriteAudioSongList(copies); });
 }
 
+std::optional<bool> AskListSongTitles() {
+  switch (StandardDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C")) {
+    case 1: return true;
+    case 2: return false;
+    default: return std::nullopt;
+  }
+}
+
 void PrintAudioFullReport() {
   ReportChoice choice;
-  if (!RunReportOptionsDialog(kFullReportRules, choice)) return;
-  if (choice.options.destination == 1 && !CheckPrinter()) return;
+  if (!ChooseReportOutput(kFullReportRules, choice)) return;
   // Asked before the output opens, so Cancel leaves an existing file and the
   // printer untouched.
-  const int answer = StandardDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
-  if (answer != 1 && answer != 2) return;
-  OpenReportOutput(choice);
-  try {
-    WriteAudioFullReport(choice.options.copies, answer == 1);
-  } catch (...) {
-    AbandonReportOutput();
-    throw;
-  }
-  if (ReportOutputOpen()) CloseReportOutput();
+  const std::optional<bool> withSongs = AskListSongTitles();
+  if (!withSongs) return;
+  WriteChosenReport(choice, [&](int copies) { WriteAudioFullReport(copies, *withSongs); });
 }
 
 }  // namespace tally

@@ -1,6 +1,8 @@
 #pragma once
 // AudioFile's printed outputs (the full report, the title list, the song
 // list) through the report channel, and the full report on the screen.
+#include <optional>
+
 namespace tally {
 
 // Menu choices 404, 401 and 402: the options dialog, then the output.
@@ -9,6 +11,10 @@ void PrintAudioTitleList();
 void PrintAudioSongList();
 // Menu choice 304.
 void ShowAudioReportOnScreen();
+
+// "List Song Titles?", asked before the full report: Yes true, No false;
+// nothing for Cancel or Esc.
+std::optional<bool> AskListSongTitles();
 
 // The layouts alone, on an output the channel has open.
 void WriteAudioFullReport(int copies, bool withSongs);

@@ -1,5 +1,6 @@
 // The full report on the screen, a screen at a time: the albums' lines, and
 // their songs joined on lines as the printed report joins them.
+#include <optional>
 #include <string>
 
 #include "audio/audio_choices.h"
@@ -9,7 +10,6 @@
 #include "collection/report_text.h"
 #include "collection/screen_report.h"
 #include "shell/services/shell_state.h"
-#include "shell/services/standard_dialog.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -110,11 +110,11 @@ bool ShowAlbums(SongCursor& r, bool withSongs) {
 }  // namespace
 
 void ShowAudioReportOnScreen() {
-  const int answer = StandardDialog("List Song Titles?", "Yes", "Y", "No", "N", "Cancel", "C");
-  if (answer != 1 && answer != 2) return;
+  const std::optional<bool> withSongs = AskListSongTitles();
+  if (!withSongs) return;
   SongCursor r;
   if (!OpenScreenReport(r.view)) return;
-  if (ShowAlbums(r, answer == 1)) WaitForEnterOrEsc();
+  if (ShowAlbums(r, *withSongs)) WaitForEnterOrEsc();
   CloseScreenReport(r.view);
 }
 

@@ -83,14 +83,16 @@ void CloseReportOutput();
 void AbandonReportOutput() noexcept;
 bool ReportOutputOpen();
 
-// The whole sequence for a layout that needs nothing between the steps:
-// dialog, printer check, open, `layout` (which returns after Esc), close.
-// False when the dialog or the printer check ended the command.
-template <class Layout>
-bool RunReport(const ReportRules& rules, Layout&& layout) {
-  ReportChoice choice;
+// The dialog, then the printer check when the printer was chosen. False
+// when either ended the command.
+inline bool ChooseReportOutput(const ReportRules& rules, ReportChoice& choice) {
   if (!RunReportOptionsDialog(rules, choice)) return false;
-  if (choice.options.destination == 1 && !CheckPrinter()) return false;
+  return choice.options.destination != 1 || CheckPrinter();
+}
+
+// Open, `layout` with the copies (it returns after Esc), close.
+template <class Layout>
+void WriteChosenReport(const ReportChoice& choice, Layout&& layout) {
   OpenReportOutput(choice);
   try {
     layout(static_cast<int>(choice.options.copies));
@@ -99,6 +101,15 @@ bool RunReport(const ReportRules& rules, Layout&& layout) {
     throw;
   }
   if (ReportOutputOpen()) CloseReportOutput();
+}
+
+// The whole sequence for a layout that needs nothing between the steps.
+// False when the dialog or the printer check ended the command.
+template <class Layout>
+bool RunReport(const ReportRules& rules, Layout&& layout) {
+  ReportChoice choice;
+  if (!ChooseReportOutput(rules, choice)) return false;
+  WriteChosenReport(choice, layout);
   return true;
 }
 
