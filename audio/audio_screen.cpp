@@ -12,10 +12,10 @@
 #include "audio/song_entry.h"
 #include "audio/song_list_display.h"
 #include "collection/collection_screen.h"
-#include "collection/collection_status.h"
 #include "resources/resource_ids.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -49,10 +49,10 @@ void EditSongs() {
       StandardDialog("Database is full.");
     } else {
       StoreCollectionForm();
-      WriteCollectionStatus("Enter song titles then press <Esc> to Cancel");
+      WriteScreenStatus("Enter song titles then press <Esc> to Cancel");
       DisableMenuBar();
       if (EnterSongs(form) == SongEntry::NoneStored) TakeBackAlbumNumber(form, position);
-      WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next");
+      WriteScreenStatus("F1=Help  F2=Keys  PgUp/Dn=Next");
     }
     SelectCollectionForm();
     DrawForm();

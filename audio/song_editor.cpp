@@ -7,7 +7,6 @@
 #include "audio/song_editor_buffer.h"
 #include "audio/song_entry.h"
 #include "audio/song_list_copy.h"
-#include "collection/collection_status.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "resources/resource_ids.h"
@@ -15,6 +14,7 @@
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -121,7 +121,7 @@ EditorView MoveEditorBar(EditorView v, int lines, int key) {
 }
 
 void EditSongList(int albumPosition) {
-  WriteCollectionStatus("Press bold letter to make slection.");
+  WriteScreenStatus("Press bold letter to make slection.");
   const AudioRecord album = AlbumAt(albumPosition);
   SongListCopy copy = CopyAlbumSongs(album.albumNumber);
   SongEditorBuffer buffer{};
@@ -180,7 +180,7 @@ void EditSongList(int albumPosition) {
     DrawList(copy, view);
   }
   CloseWindow(window);
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel");
+  WriteScreenStatus("F1=Help  F2=Keys  PgUp/Dn=Next  Esc=Cancel");
   WriteBackSongs(copy);
   SetEnterKeyMode(enter_key::NextObject);
 }

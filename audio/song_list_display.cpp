@@ -6,11 +6,11 @@
 #include "audio/audio_lists.h"
 #include "audio/play_time.h"
 #include "audio/song_entry.h"
-#include "collection/collection_status.h"
 #include "collection/report_text.h"
 #include "resources/resource_ids.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -120,7 +120,7 @@ void ShowAlbumPanel(SongListView& v) {
 void ShowSongList() {
   AudioListsState& a = AudioLists();
   if (a.albums.current < 1 || a.albums.current > a.albums.count) return;
-  WriteCollectionStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ");
+  WriteScreenStatus("PgUp/Dn=Next  Home=First  End=Last  Esc=Cancel ");
   DisableMenuBar();
   SongListView v;
   if (LoadScreen(kAlbumPanelScreen, Shell().helpControl) == 0) {
@@ -160,7 +160,7 @@ void ShowSongList() {
   }
   EnableMenuBar();
   if (v.panel != 0 && WindowExists(v.panel)) CloseWindow(v.panel);
-  WriteCollectionStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
+  WriteScreenStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
   if (v.songs != 0 && WindowExists(v.songs)) CloseWindow(v.songs);
 }
 

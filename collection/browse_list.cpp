@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "collection/collection_status.h"
 #include "collection/report_text.h"
 #include "fields/field_text.h"
 #include "shell/services/choice_lists.h"
 #include "shell/services/help_display.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -165,7 +165,7 @@ int BrowseLineAfter(int line, int top, int moved, int count, int ev) {
 }
 
 int RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
-  WriteCollectionStatus(layout.statusText);
+  WriteScreenStatus(layout.statusText);
   HideMouse();
   DisableMenuBar();
   const ColourScheme& c = Shell().colours;

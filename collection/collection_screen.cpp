@@ -3,7 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "collection/collection_status.h"
 #include "fields/field_text.h"
 #include "platform/collection_lock.h"
 #include "platform/save_in_progress.h"
@@ -98,7 +97,7 @@ void Add() {
 }
 
 void Delete() {
-  WriteCollectionStatus("");
+  WriteScreenStatus("");
   const int answer = StandardDialog("Delete Current Record?", "Yes", "Y", "No", "N");
   SelectCollectionForm();
   if (answer == 1) {
@@ -106,12 +105,12 @@ void Delete() {
     else DeleteCurrentRecord(Table());
     ShowForm(1);
   }
-  WriteCollectionStatus(Screen().statusAfterDelete);
+  WriteScreenStatus(Screen().statusAfterDelete);
 }
 
 void Sort() {
   const CollectionScreen& s = Screen();
-  if (s.sortPrompt) WriteCollectionStatus(s.sortPrompt);
+  if (s.sortPrompt) WriteScreenStatus(s.sortPrompt);
   int& key = Shell().*s.sortKey;
   const SortChoice choice = RunSortKeyDialog(s.sortDialog, key);
   if (choice.answer == SortAnswer::Sort) SortWithNotice(Table(), s.sortKeyFor(choice.key));
@@ -124,7 +123,7 @@ void Sort() {
     if (choice.answer == SortAnswer::Sort) LoadSlotIntoForm(Table(), 1);
     ShowForm(0);
   }
-  WriteCollectionStatus(s.status);
+  WriteScreenStatus(s.status);
 }
 
 void Browse() {
@@ -132,14 +131,14 @@ void Browse() {
   ShowMouse();
   SelectCollectionForm();
   if (chosen != 0) ShowChosenCollectionRecord(chosen);
-  WriteCollectionStatus(Screen().status);
+  WriteScreenStatus(Screen().status);
 }
 
 void Search(bool again) {
   const CollectionScreen& s = Screen();
   if (again) RunSearchAgainCommand(Table(), OpenCollection().formWindow, *s.search, s.searchFields);
   else RunSearchCommand(Table(), OpenCollection().formWindow, *s.search, s.searchFields);
-  WriteCollectionStatus(s.status);
+  WriteScreenStatus(s.status);
 }
 
 void RunOwnCommand(const ScreenCommand& c) {
@@ -150,8 +149,8 @@ void RunOwnCommand(const ScreenCommand& c) {
   SelectCollectionForm();
   // What the output had to say after it closed stays for the user to read.
   const std::string notice = printed ? TakeStatusNotice() : std::string();
-  if (!notice.empty()) WriteCollectionStatus(notice);
-  else WriteCollectionStatus(printed ? Screen().statusAfterPrinting : Screen().status);
+  if (!notice.empty()) WriteScreenStatus(notice);
+  else WriteScreenStatus(printed ? Screen().statusAfterPrinting : Screen().status);
   if (printed) SetIdleTimer(kOneSecond);
 }
 
@@ -204,7 +203,7 @@ bool Leave() {
     return true;
   }
   SelectCollectionForm();
-  WriteCollectionStatus(Screen().status);
+  WriteScreenStatus(Screen().status);
   return false;
 }
 
@@ -251,7 +250,7 @@ bool ScreenPass() {
   SelectCollectionForm();
   EnableMenuBar();
   WriteText(1, 46, BarAttr(), MenuHintText());
-  WriteCollectionStatus(Screen().status);
+  WriteScreenStatus(Screen().status);
   for (;;) {
     SetScreenCursor(1, 1, false);
     const Event ev = NextEvent();

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "collection/collection_status.h"
 #include "fields/field_text.h"
 #include "resources/resource_ids.h"
 #include "shell/services/form_window.h"
 #include "shell/services/shell_state.h"
 #include "shell/services/standard_dialog.h"
+#include "shell/services/status_line.h"
 #include "ui/kit.h"
 
 namespace tally {
@@ -59,7 +59,7 @@ void SearchFrom(RecordTable& table, int dialog, int formWindow, SearchState& sta
 }  // namespace
 
 int AskSearchText() {
-  WriteCollectionStatus("Enter text string to search for");
+  WriteScreenStatus("Enter text string to search for");
   SearchText& text = SharedSearchText();
   const int dialog = OpenFormWindow(kSearchScreen, &text, sizeof text, kSearchForm);
   if (dialog == 0) return 0;

@@ -89,7 +89,7 @@ void PrintDocumentation() {
     StandardDialog("No Document Files to Print.", "OK", "O");
   } else {
     for (const FoundFile& file : files) {
-      WriteStatusText(2, 47, "Printing: " + file.name + "    ");
+      WriteScreenStatus("Printing: " + file.name + "    ");
       UpdateScreen();
       if (!PrintDocument(InDirectory(from, file.name))) break;
     }

@@ -25,8 +25,6 @@
 namespace tally {
 namespace {
 
-constexpr int kStatusWidth = 47;
-
 // "A:" or "B:", or empty when the user cancelled or chose the drive the
 // program runs from (then told so).
 std::string ChooseDrive(const std::string& question, const std::string& refusal) {
@@ -42,7 +40,7 @@ std::string ChooseDrive(const std::string& question, const std::string& refusal)
 }
 
 void ShowCopying(const std::string& name, const std::string& target) {
-  WriteStatusText(2, kStatusWidth, "Copying: " + name + " to " + target + "   ");
+  WriteScreenStatus("Copying: " + name + " to " + target + "   ");
   UpdateScreen();
 }
 
@@ -51,7 +49,7 @@ void ShowCopying(const std::string& name, const std::string& target) {
 void TellDone(int files, const std::string& what, const std::string& drive) {
   const std::string lead = std::to_string(files) + (files == 1 ? " file " : " files ") + what +
                            " to " + drive + " ";
-  const std::size_t width = kStatusWidth - 1;  // the menu's text starts a column before
+  const std::size_t width = kScreenStatusWidth - 1;  // the menu's text starts a column before
   const std::size_t room = lead.size() < width ? width - lead.size() : 0;
   PostStatusNotice(lead + ShortenedPath(DriveDirectory(drive), room));
 }

@@ -55,7 +55,7 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
     name = parts.drive + parts.directory + (parts.name + parts.extension).substr(0, 12);
   // The program's own files are no name for an output.
   if (const std::string reason = OwnFileReason(name, Shell().executablePath); !reason.empty()) {
-    WriteStatusText(2, 47, reason);
+    WriteScreenStatus(reason);
     return backToName();
   }
   // Without the blanks around it, so the file checked is the file written.
@@ -100,7 +100,7 @@ std::string DefaultReportName(const ReportRules& rules) {
 }
 
 bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
-  WriteStatusText(2, 47, "Enter # of copies and select print option.");
+  WriteScreenStatus("Enter # of copies and select print option.");
   ReportOptions& o = choice.options;
   o = ReportOptions{};
   choice.mode = OutputMode::Replace;
@@ -159,7 +159,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
 
 bool CheckPrinter() {
   for (PrinterProblem problem; (problem = PrinterProblemNow()) != PrinterProblem::None;) {
-    WriteStatusText(2, 47, PrinterProblemText(problem));  // the cause; F1 tells the way out
+    WriteScreenStatus(PrinterProblemText(problem));  // the cause; F1 tells the way out
     if (DialogBox({.library = Shell().helpControl, .screen = kPrinterHelpScreen}, 0, 0, kDialogAttr,
                   kDialogButtonAttr, "Printer Error. Continue?", "Yes", "Y", "No", "N") != 1)
       return false;

@@ -55,9 +55,8 @@ void OpenReportOutput(const ReportChoice& choice) {
   AbandonReportOutput();
   SetIdleTimer(1);
   ResetOutputEscPoll();
-  // 47, not 48: the weekday starts at column 49.
-  if (choice.printingNotice != nullptr) WriteStatusText(2, 47, choice.printingNotice);
-  WriteStatusText(2, 47, choice.printingStatus != nullptr ? choice.printingStatus
+  if (choice.printingNotice != nullptr) WriteScreenStatus(choice.printingNotice);
+  WriteScreenStatus(choice.printingStatus != nullptr ? choice.printingStatus
                                                           : "Printing.....  Press <Esc> to cancel.");
   SetScreenCursor(1, 1, false);
   UpdateScreen();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "audio/audio_screen.h"
@@ -66,15 +67,17 @@ void PaintBackground() {
 }
 
 void WriteMenuStatusText() {
+  // A column before the screens' status text, as wide.
+  const auto write = [](std::string_view text) { WriteStatusText(1, kScreenStatusWidth, text); };
   if (const std::string notice = TakeStatusNotice(); !notice.empty()) {
-    WriteStatusText(1, 47, " " + notice);
+    write(" " + notice);
     return;
   }
   std::string text = " ";
   text += static_cast<char>(24);
   text += static_cast<char>(25);
   text += "=Move   ENTER=Select";
-  WriteStatusText(1, 47, text);
+  write(text);
 }
 
 void ShowStatusDate(bool on) {

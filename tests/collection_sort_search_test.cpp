@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "collection/browse_list.h"
-#include "collection/collection_status.h"
 #include "collection/exchange_sort.h"
 #include "collection/record_table.h"
 #include "collection/report_text.h"
 #include "collection/text_search.h"
 #include "inventory/inventory_record.h"
 #include "shell/services/shell_state.h"
+#include "shell/services/status_line.h"
 #include "tests/support/headless_kit.h"
 #include "tests/support/text_field.h"
 #include "ui/terminal/event_codes.h"
@@ -200,16 +200,16 @@ TEST(ReportText, NumbersAndFields) {
   EXPECT_EQ(FieldText(&r, TALLY_FIELD_REF(VideoRecord, recordingSpeed)), "SP   ");
 }
 
-class CollectionStatus : public testing::HeadlessKit {};
+class ScreenStatus : public testing::HeadlessKit {};
 
-TEST_F(CollectionStatus, NeverWritesOverTheWeekday) {
+TEST_F(ScreenStatus, NeverWritesOverTheWeekday) {
   Shell() = ShellState{};
   // A weekday that fills its nine columns: a text one column too wide shows.
   WriteText(25, 49, BarAttr(), "Wednesday");
-  WriteCollectionStatus(std::string(60, 'x'));
+  WriteScreenStatus(std::string(60, 'x'));
   testing::Present();
   EXPECT_EQ(testing::TextAt(25, 2, 56), std::string(47, 'x') + "Wednesday");
-  WriteCollectionStatus("");
+  WriteScreenStatus("");
   testing::Present();
   EXPECT_EQ(testing::TextAt(25, 2, 56), std::string(47, ' ') + "Wednesday");
 }

@@ -10,6 +10,9 @@
 
 namespace tally {
 
+// A failure's reason is cut to fit the status text it is shown in.
+static_assert(kReasonWidth == kScreenStatusWidth);
+
 namespace {
 
 struct ErrorHandlerState {
@@ -86,7 +89,7 @@ void EndProgram() {
 
 AfterFailure HandleFailure(int code, std::string_view reason) {
   if (!reason.empty())
-    Unguarded([&] { WriteStatusText(2, static_cast<int>(kReasonWidth), reason); });
+    Unguarded([&] { WriteScreenStatus(reason); });
   for (;;) {
     if (code == code::OutOfMemory) OutOfMemoryNotice();
     const char* message = RepeatableMessage(code);

@@ -15,6 +15,8 @@ void WriteStatusText(int col, int width, std::string_view text) {
   WriteText(25, col, BarAttr(), padded);
 }
 
+void WriteScreenStatus(std::string_view text) { WriteStatusText(2, kScreenStatusWidth, text); }
+
 namespace {
 
 std::string& Notice() {
