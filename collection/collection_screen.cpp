@@ -34,7 +34,6 @@ static_assert(video_command::Exit / 100 == kLeaveMenu && inventory_command::Exit
 namespace {
 
 constexpr int kKeysHotKey = 1;
-constexpr int kOneSecond = 18;  // idle-timer ticks
 const std::string kF2("\0<", 2);
 
 const CollectionScreen& Screen() { return *OpenCollection().screen; }
@@ -151,7 +150,7 @@ void RunOwnCommand(const ScreenCommand& c) {
   const std::string notice = printed ? TakeStatusNotice() : std::string();
   if (!notice.empty()) WriteScreenStatus(notice);
   else WriteScreenStatus(printed ? Screen().statusAfterPrinting : Screen().status);
-  if (printed) SetIdleTimer(kOneSecond);
+  if (printed) SetIdleTimer(kTicksPerSecond);
 }
 
 // The form window closed, the hot key dropped, the tables released.
@@ -329,11 +328,11 @@ void RunCollectionScreen(const CollectionScreen& screen) {
   const UnsavedCollectionOpen open;  // a second hang-up waits for this screen's save
   OpenCollectionState& state = OpenCollection();
   state = OpenCollectionState{.screen = &screen};
-  LoadMenu("TALLY.API", screen.menuBar, 0);
+  LoadMenu("TALLY.API", screen.menuBar, kMenuBarSet);
   LoadMenuColours("TALLY.API", kStandardMenuColours);
   SetMenuOptions(screen.menuBar, 0);
   if (!Load()) {
-    ClearMenus(0);
+    ClearMenus(kMenuBarSet);
     return;
   }
   // A key the settings cannot hold counts as none chosen yet.
@@ -346,7 +345,7 @@ void RunCollectionScreen(const CollectionScreen& screen) {
   state.formWindow = OpenFormWindow(screen.formScreen, Table().form.data(), Table().form.size(), screen.form);
   if (state.formWindow == 0) {
     CloseScreen();
-    ClearMenus(0);
+    ClearMenus(kMenuBarSet);
     return;
   }
   if (screen.inactiveObject != 0) SetFieldActive(screen.inactiveObject, 0);
@@ -357,7 +356,7 @@ void RunCollectionScreen(const CollectionScreen& screen) {
   while (!RunScreenPass(screen.area, ScreenPass)) {
   }
   DisableMenuBar();
-  ClearMenus(0);
+  ClearMenus(kMenuBarSet);
 }
 
 }  // namespace tally

@@ -71,7 +71,7 @@ bool PrintDocument(const std::string& name) {
 
 // The options menu waits with its usual timer again, however the print ended.
 struct IdleTimerRestored {
-  ~IdleTimerRestored() { SetIdleTimer(18); }
+  ~IdleTimerRestored() { SetIdleTimer(kTicksPerSecond); }
 };
 
 }  // namespace

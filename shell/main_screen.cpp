@@ -131,17 +131,19 @@ int ChooseFromMenu(const MenuScreen& m) {
 bool MainMenuPass() {
   ArmErrorHandler();
   Shell().activeArea = area::MainMenu;
-  ClearMenus(0);
+  ClearMenus(kMenuBarSet);
   ClearMenus(1);
   ClearMenus(2);
   WriteTitleBar();
   ShowStatusDate(true);
   static const MenuScreen menu{
       .panelRows = 5, .panelCols = 20, .panelRow = 6, .panelShownRows = 5,
-      .titles = {{"Keepwell", 1, 6}, {"Heirloomery", 2, 4}, {"Module  v1.02", 3, 3}},
+      .titles = {{.text = "Keepwell", .row = 1, .col = 6},
+                 {.text = "Heirloomery", .row = 2, .col = 4},
+                 {.text = "Module  v1.02", .row = 3, .col = 3}},
       .menuEntry = kMainMenu, .menuSlot = 10, .popUpRow = 10, .escLeaves = false};
   const int item = ChooseFromMenu(menu);
-  SetIdleTimer(18);
+  SetIdleTimer(kTicksPerSecond);
 
   switch (item) {
     case main_menu_item::Inventory:
@@ -169,7 +171,7 @@ bool OptionsMenuPass() {
   Shell().activeArea = area::OptionsMenu;
   static const MenuScreen menu{
       .panelRows = 3, .panelCols = 25, .panelRow = 6, .panelShownRows = 4,
-      .titles = {{"Options Menu", 1, 6}},
+      .titles = {{.text = "Options Menu", .row = 1, .col = 6}},
       .menuEntry = kOptionsMenu, .menuSlot = 11, .popUpRow = 8, .escLeaves = true};
   switch (ChooseFromMenu(menu)) {
     case 0:  // Esc

@@ -37,7 +37,7 @@ void InitKit() {
   ClearMouseRegions();
   InitForms();
   UseVideoPages(1);
-  SetIdleTimer(18);
+  SetIdleTimer(kTicksPerSecond);
   SetMask(18, "99/99/99");
   SetMask(21, "99:99");
 }

@@ -17,6 +17,8 @@ Event NextEvent();
 // DOS key text: "" clears, one character, or "\0" + scan code for an extended key.
 void SetHotKey(int id, std::string_view key);
 void SetIdleTimer(int ticks);  // one tick is 1/18.2 s; 0 switches it off
+// The idle timer of the clock on the status line, once a second.
+inline constexpr int kTicksPerSecond = 18;
 void ShowClock(int window, int row, int col, int attr, bool on);
 void ShowDate(int window, int row, int col, int attr, bool on);
 // The weekday's name beside the date, names[0] Sunday .. names[6]

@@ -35,6 +35,8 @@ struct Menu {
 // when the entry is not found, and of a damaged entry only the menus that
 // are whole are taken.
 int LoadMenu(const std::string& fileName, int entry, int which);
+// LoadMenu's and ClearMenus' `which` for the menu bar's set.
+inline constexpr int kMenuBarSet = 0;
 int LoadMenuColours(const std::string& fileName, int entry);
 
 void ResetMenus();           // everything empty, bar off (start-up and tests)
