@@ -12,4 +12,12 @@ const ChoiceList& AudioRatings();  // "4 Star" .. "0 Star"
 const ChoiceList& AudioFormats();
 const ChoiceList& AudioCategories();
 
+// The positions the code tests.
+namespace audio_discs {
+inline constexpr int Single = 1, Double = 2, Multiple = 3;
+}
+namespace audio_format {
+inline constexpr int CompactDisc = 2;
+}
+
 }  // namespace tally

@@ -52,8 +52,8 @@ void DrawList(const SongListCopy& copy, const EditorView& v) {
 }
 
 int FirstFieldFor(const SongRecord& s) {
-  if (s.side != 0 && s.track != 0) return 3;
-  return s.side != 0 ? 2 : 1;
+  if (s.side != 0 && s.track != 0) return song_object::Title;
+  return s.side != 0 ? song_object::Track : song_object::Side;
 }
 
 // The song form on the bar's song (or the blank line); true when stored.
@@ -70,7 +70,7 @@ bool EditSong(SongListCopy& copy, int position) {
   int field = FirstFieldFor(edited);
   while (WaitForSongOk(edited, field)) {
     if (!FieldIsFilled(edited.songTitle, sizeof edited.songTitle)) {
-      GoToField(3);
+      GoToField(song_object::Title);
       continue;
     }
     if (position == copy.count() + 1 && !CopyCanGrow(copy)) {

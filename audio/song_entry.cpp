@@ -1,5 +1,6 @@
 #include "audio/song_entry.h"
 
+#include "audio/audio_choices.h"
 #include "audio/audio_lists.h"
 #include "audio/disc_count_buffer.h"
 #include "audio/song_record.h"
@@ -15,8 +16,6 @@ namespace tally {
 namespace {
 
 constexpr int kMaxDiscs = 20;
-// Objects of the song form.
-constexpr int kSideObject = 1, kTrackObject = 2, kAlbumNumberObject = 6;
 
 void StartSong(SongRecord& form, int side, int track, int albumNumber) {
   form = BlankSong();
@@ -25,18 +24,20 @@ void StartSong(SongRecord& form, int side, int track, int albumNumber) {
   form.albumNumber = static_cast<std::int16_t>(albumNumber);
   form.formStatus = song_status::Editing;
   DrawForm();
-  GoToField(3);
+  GoToField(song_object::Title);
 }
 
 }  // namespace
 
-const char* DivisionWord(const AudioRecord& album) { return album.format == 2 ? "Disc" : "Side"; }
+const char* DivisionWord(const AudioRecord& album) {
+  return album.format == audio_format::CompactDisc ? "Disc" : "Side";
+}
 
 int SidesForEntry(const AudioRecord& album) {
   switch (album.discs) {
-    case 1: return album.format == 2 ? 1 : 2;
-    case 2: return album.format == 2 ? 2 : 4;
-    case 3: return AskDiscCount();
+    case audio_discs::Single: return album.format == audio_format::CompactDisc ? 1 : 2;
+    case audio_discs::Double: return album.format == audio_format::CompactDisc ? 2 : 4;
+    case audio_discs::Multiple: return AskDiscCount();
     default: return 0;
   }
 }
@@ -81,7 +82,7 @@ bool WaitForSongOk(SongRecord& song, int& field) {
 
 int OpenSongForm(SongRecord& song) {
   const int window = OpenFormWindow(kSongFormScreen, &song, sizeof song, kSongForm);
-  if (window != 0) SetFieldActive(kAlbumNumberObject, 0);
+  if (window != 0) SetFieldActive(song_object::AlbumNumber, 0);
   return window;
 }
 
@@ -96,8 +97,8 @@ SongEntry EnterSongs(const AudioRecord& album) {
   const int window = OpenSongForm(form);
   if (window == 0) return SongEntry::NoneStored;
   // Entry numbers the sides and tracks itself.
-  SetFieldActive(kSideObject, 0);
-  SetFieldActive(kTrackObject, 0);
+  SetFieldActive(song_object::Side, 0);
+  SetFieldActive(song_object::Track, 0);
   ShowWindow(window, 0, 0, 11, 45);
   bool stored = false, full = false;
   int field = 3;

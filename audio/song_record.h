@@ -23,6 +23,14 @@ inline constexpr int Store = -1;  // OK: store the song
 inline constexpr int Stored = 0;  // what a song in the list holds
 }  // namespace song_status
 
+// The song form's objects that the code moves to or switches off.
+namespace song_object {
+inline constexpr int Side = 1;
+inline constexpr int Track = 2;
+inline constexpr int Title = 3;
+inline constexpr int AlbumNumber = 6;  // shown, never edited
+}  // namespace song_object
+
 static_assert(sizeof(SongRecord) == 42);
 static_assert(offsetof(SongRecord, side) == 0);
 static_assert(offsetof(SongRecord, track) == 2);

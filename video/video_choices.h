@@ -12,4 +12,9 @@ const ChoiceList& VideoSounds();
 const ChoiceList& VideoTapeFormats();
 const ChoiceList& VideoOwnerRatings();  // "4 Stars" .. "1 Star "
 
+// The tape format a new record shows.
+namespace video_format {
+inline constexpr int Vhs = 2;
+}
+
 }  // namespace tally

@@ -4,6 +4,7 @@
 #include "output/report_channel.h"
 #include "resources/resource_ids.h"
 #include "shell/services/shell_state.h"
+#include "video/video_choices.h"
 #include "video/video_columns.h"
 #include "video/video_layouts.h"
 #include "video/video_tables.h"
@@ -52,7 +53,7 @@ const CollectionScreen& Screen() {
                  .previousClearsEmptied = false,
                  .addNeedsRecord = false,
                  .addKeepsForm = true,
-                 .shownDefault = {.field = TALLY_FIELD_REF(VideoRecord, format), .value = 2}},  // VHS
+                 .shownDefault = {.field = TALLY_FIELD_REF(VideoRecord, format), .value = video_format::Vhs}},
       .deleteCurrent = nullptr,
       .sortKey = &ShellState::videoSortKey,
       .sortKeyCount = kVideoSortKeyCount,
