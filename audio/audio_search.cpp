@@ -1,17 +1,10 @@
 #include "audio/audio_search.h"
 
 #include "audio/audio_lists.h"
+#include "audio/audio_tables.h"
 #include "collection/text_search.h"
 
 namespace tally {
-namespace {
-
-constexpr FieldRef kAlbumSearchFields[] = {
-    TALLY_FIELD_REF(AudioRecord, title), TALLY_FIELD_REF(AudioRecord, artist),
-    TALLY_FIELD_REF(AudioRecord, producer), TALLY_FIELD_REF(AudioRecord, memo)};
-constexpr FieldRef kSongSearchFields[] = {TALLY_FIELD_REF(SongRecord, songTitle)};
-
-}  // namespace
 
 AudioSearchState& AudioSearch() {
   static AudioSearchState s;
@@ -20,7 +13,7 @@ AudioSearchState& AudioSearch() {
 
 bool FindAlbum(std::string_view text) {
   AudioSearchState& s = AudioSearch();
-  const int found = FindText(AudioLists().albums, kAlbumSearchFields, text, s.albumPosition);
+  const int found = FindText(AudioLists().albums, AudioAlbumSearchFields(), text, s.albumPosition);
   s.albumPosition = found != 0 ? found : AlbumCount() + 1;
   return found != 0;
 }
@@ -29,8 +22,8 @@ int FindSong(std::string_view text) {
   AudioSearchState& s = AudioSearch();
   const RecordTable& songs = AudioLists().songs;
   // A song whose album is gone is passed over.
-  for (int i = FindText(songs, kSongSearchFields, text, s.songPosition); i != 0;
-       i = FindText(songs, kSongSearchFields, text, i + 1)) {
+  for (int i = FindText(songs, AudioSongSearchFields(), text, s.songPosition); i != 0;
+       i = FindText(songs, AudioSongSearchFields(), text, i + 1)) {
     if (const int album = FindAlbumByNumber(SongAt(i).albumNumber)) {
       s.songPosition = i;
       return album;

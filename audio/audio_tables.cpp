@@ -1,7 +1,11 @@
 #include "audio/audio_tables.h"
 
+#include <cstddef>
+
+#include "audio/audio_choices.h"
 #include "audio/audio_files.h"
 #include "audio/audio_lists.h"
+#include "audio/song_rows.h"
 #include "collection/exchange_sort.h"
 #include "fields/field.h"
 #include "resources/resource_ids.h"
@@ -23,6 +27,31 @@ constexpr SortKey kKeys[kAudioSortKeys + 1] = {
 };
 
 unsigned char First(const char* text) { return static_cast<unsigned char>(text[0]); }
+
+constexpr FieldRef kAlbumSearchFields[] = {kTitle, kArtist, TALLY_FIELD_REF(AudioRecord, producer),
+                                           TALLY_FIELD_REF(AudioRecord, memo)};
+constexpr FieldRef kSongSearchFields[] = {TALLY_FIELD_REF(SongRecord, songTitle)};
+
+constexpr const char* kBrowseStatus = "\x18\x19=Next  Home=First  End=Last  Esc=Cancel";
+
+constexpr BrowseHeading kAlbumHeadings[] = {{2, "Title"}, {28, "Artist"}, {54, "Category    Format"}};
+// The first 25 characters of the title and of the artist.
+constexpr FieldRef kTitle25{.offset = offsetof(AudioRecord, title), .width = 25, .kind = FieldKind::Text};
+constexpr FieldRef kArtist25{.offset = offsetof(AudioRecord, artist), .width = 25, .kind = FieldKind::Text};
+constexpr BrowseColumn kAlbumColumns[] = {
+    {.col = 2, .field = kTitle25},
+    {.col = 28, .field = kArtist25},
+    {.col = 54,
+     .field = TALLY_FIELD_REF(AudioRecord, category),
+     .show = ColumnShow::TwoChoices,
+     .list = AudioCategories,
+     .thenField = TALLY_FIELD_REF(AudioRecord, format),
+     .then = AudioFormats}};
+
+constexpr BrowseHeading kSongHeadings[] = {{2, "Song Title"}, {28, "Artist"}, {54, "Title"}};
+constexpr BrowseColumn kSongColumns[] = {{.col = 2, .field = TALLY_FIELD_REF(SongRow, songTitle)},
+                                         {.col = 28, .field = TALLY_FIELD_REF(SongRow, artist)},
+                                         {.col = 54, .field = TALLY_FIELD_REF(SongRow, title)}};
 
 // Default names "AUDIOn.LST", "SONGn.LST", "AUDIOn.RPT"; a name typed
 // without extension gets ".TLY".
@@ -50,11 +79,24 @@ const SortDialogLayout kAudioSortDialog{.screen = kAlbumSortScreen,
                                         .cancelObject = 0,
                                         .helpObject = 0,
                                         .keepOrderButton = true};
+const BrowseLayout kAudioAlbumBrowse{.headings = kAlbumHeadings,
+                                     .columns = kAlbumColumns,
+                                     .statusText = kBrowseStatus,
+                                     .helpPage = kAudioBrowseAlbumsHelpPage,
+                                     .headingsInBarColours = true};
+const BrowseLayout kAudioSongBrowse{.headings = kSongHeadings,
+                                    .columns = kSongColumns,
+                                    .statusText = kBrowseStatus,
+                                    .helpPage = kAudioBrowseSongsHelpPage,
+                                    .headingsInBarColours = true};
 const ReportRules kTitleListRules = AudioReportRules("AUDIO", ".LST", "AudioFile Title List");
 const ReportRules kSongListRules = AudioReportRules("SONG", ".LST", "AudioFile Song List");
 const ReportRules kFullReportRules = AudioReportRules("AUDIO", ".RPT", "AudioFile Report");
 
 int ValidAudioSortKey(int key) { return key >= 1 && key <= kAudioSortKeys ? key : 0; }
+
+std::span<const FieldRef> AudioAlbumSearchFields() { return kAlbumSearchFields; }
+std::span<const FieldRef> AudioSongSearchFields() { return kSongSearchFields; }
 
 const SortKey& AudioSortKeyFields(int key) { return kKeys[ValidAudioSortKey(key)]; }
 

@@ -1,8 +1,12 @@
 #pragma once
 // AudioFile's constant tables: its album file, the five orders of the album
-// list and the tests the lists' group gaps use, its sort dialog and the
-// report rules of its three printed outputs.
+// list and the tests the lists' group gaps use, the fields its search looks
+// at, its two browse lists' columns, its sort dialog and the report rules of
+// its three printed outputs.
+#include <span>
+
 #include "audio/audio_record.h"
+#include "collection/browse_list.h"
 #include "collection/record_file.h"
 #include "collection/sort_dialog.h"
 #include "output/report_channel.h"
@@ -17,11 +21,17 @@ inline constexpr const char* kAudioName = "AudioFile";
 // The album file, for its "full" text; the songs' file goes with it as a pair.
 extern const RecordFile kAlbumFile;
 extern const SortDialogLayout kAudioSortDialog;
+extern const BrowseLayout kAudioAlbumBrowse;
+extern const BrowseLayout kAudioSongBrowse;  // over SongRowsByTitle's rows
 extern const ReportRules kTitleListRules;
 extern const ReportRules kSongListRules;
 extern const ReportRules kFullReportRules;
 
 inline constexpr int kAudioSortKeys = 5;  // 1 Title .. 5 Category
+
+// Searched in this order: the albums' fields, then the song titles.
+std::span<const FieldRef> AudioAlbumSearchFields();
+std::span<const FieldRef> AudioSongSearchFields();
 
 // A key outside 1..5 counts as 0 (none chosen).
 int ValidAudioSortKey(int key);
