@@ -14,7 +14,13 @@ namespace {
 
 // While a list is prepared, in the list colours.
 constexpr NoticeLayout kPreparingNotice{
-    .rows = 5, .cols = 25, .frameType = 1, .shadowSide = 0, .textRow = 2, .textCol = 8, .text = "Sorting...."};
+    .rows = 5,
+    .cols = 25,
+    .frameType = frame::Single,
+    .shadowSide = shadow::None,
+    .textRow = 2,
+    .textCol = 8,
+    .text = "Sorting...."};
 
 int ShowPreparing() {
   DisableMenuBar();

@@ -108,7 +108,8 @@ void ShowAlbumPanel(SongListView& v) {
   if (v.songs == 0) {
     v.songs = NextFreeWindow();
     if (v.songs == 0) return;
-    CreateWindow(v.songs, 22, 43, MakeAttr(c.barBackground, c.barForeground), 1, 0, 0, wflag::VerticalScrollBar);
+    CreateWindow(v.songs, 22, 43, MakeAttr(c.barBackground, c.barForeground), frame::Single, shadow::None, 0,
+                 wflag::VerticalScrollBar);
   }
   SetWindowTitle(v.songs, 5, static_cast<int>(v.lines.size()) > kShownLines ? " MORE " : "");
   ShowWindow(v.songs, 2, 36, 22, 43);

@@ -174,7 +174,7 @@ int RunBrowseList(const RecordTable& table, const BrowseLayout& layout) {
     EnableMenuBar();
     return 0;
   }
-  CreateWindow(window, 24, 80, MakeAttr(c.barBackground, c.barForeground), 1, 0, 0,
+  CreateWindow(window, 24, 80, MakeAttr(c.barBackground, c.barForeground), frame::Single, shadow::None, 0,
                wflag::KeepOnTop | wflag::ClickToFront | wflag::VerticalScrollBar);
   ShowWindow(window, 1, 1, 24, 80);
   std::string heading(kRowWidth, ' ');

@@ -23,7 +23,7 @@ bool OpenScreenReport(ScreenReportView& v) {
     ShowMouse();
     return false;
   }
-  CreateWindow(v.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), 0, 0, 0, 0);
+  CreateWindow(v.window, 25, 80, MakeAttr(c.barBackground, c.barForeground), frame::None, shadow::None, 0, 0);
   ClearWindow(v.window);
   ShowWindow(v.window, 1, 1, 25, 80);
   WriteScreenReportStatus(v);

@@ -14,7 +14,13 @@ namespace {
 
 // Black, then blinking black, on the bar background.
 constexpr NoticeLayout kSortingNotice{
-    .rows = 5, .cols = 30, .frameType = 1, .shadowSide = 2, .textRow = 2, .textCol = 10, .text = "Sorting..."};
+    .rows = 5,
+    .cols = 30,
+    .frameType = frame::Single,
+    .shadowSide = shadow::RightBelow,
+    .textRow = 2,
+    .textCol = 10,
+    .text = "Sorting..."};
 
 }  // namespace
 

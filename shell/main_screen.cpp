@@ -110,8 +110,8 @@ int ChooseFromMenu(const MenuScreen& m) {
   WriteMenuStatusText();
   const ColourScheme& c = Shell().colours;
   const int panel = NextFreeWindow();
-  CreateWindow(panel, m.panelRows, m.panelCols, MakeAttr(c.barBackground, c.panelBackground), 9, 2,
-               0, 0);
+  CreateWindow(panel, m.panelRows, m.panelCols, MakeAttr(c.barBackground, c.panelBackground),
+               frame::LinesAboveAndBelow, shadow::RightBelow, 0, 0);
   for (const PanelTitle& t : m.titles)
     PrintAt(t.row, t.col, MakeAttr(c.panelTitleForeground, c.panelBackground), t.text);
   LoadMenu("TALLY.API", m.menuEntry, m.menuSlot);

@@ -22,6 +22,20 @@ inline constexpr int HelpPage = 4096;
 inline constexpr int VerticalScrollBar = 8192;  // also lets the help viewer scroll it
 }  // namespace wflag
 
+// CreateWindow's frame styles (0..31; these are the ones the program draws)
+// and the sides its shadow falls on.
+namespace frame {
+inline constexpr int None = 0;
+inline constexpr int Single = 1;
+inline constexpr int LinesAboveAndBelow = 9;
+}  // namespace frame
+namespace shadow {
+inline constexpr int None = 0;
+inline constexpr int LeftBelow = 1;
+inline constexpr int RightBelow = 2;
+inline constexpr int RightAbove = 3;
+}  // namespace shadow
+
 inline constexpr int kMaxWindowHandles = 20;  // handles 1..20
 inline constexpr int kMaxShownWindows = 10;   // "Too many windows on stack" beyond this
 
