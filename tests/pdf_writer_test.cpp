@@ -185,19 +185,31 @@ TEST_F(PdfWriterTest, BlockRunsDrawnAsBarsOfTheirExactLength) {
   EXPECT_GT(runs[0], 400);
 }
 
-TEST_F(PdfWriterTest, FailuresOfTheHelperAreFailures) {
-  PdfWriter().helperPath = "/bin/false";
-  EXPECT_EQ(testing::FailureCode([] { PdfOfReportText("x\r\n", {.title = "t"}); }), code::DeviceIoError);
-  PdfWriter().helperPath = (dir_.path() / "missing" / "tally-pdf").string();
-  EXPECT_EQ(testing::FailureCode([] { PdfOfReportText("x\r\n", {.title = "t"}); }), code::FileNotFound);
-  // None beside the test program nor in an installation around it.
-  PdfWriter().helperPath.clear();
-  try {
-    PdfOfReportText("x\r\n", {.title = "t"});
-    ADD_FAILURE() << "a helper was found";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.code(), code::FileNotFound);
-    EXPECT_STREQ(f.what(), "tally-pdf (the PDF writer) is not installed");
+TEST_F(PdfWriterTest, FailuresOfTheHelperAreFailuresThatSayWhy) {
+  // The handler's dialog shows only the number: the reason goes beside it.
+  dir_.write("no-font", "#!/bin/sh\necho 'tally-pdf: no usable font DejaVu Sans Mono' >&2\nexit 1\n");
+  fs::permissions(dir_.path() / "no-font", fs::perms::owner_all);
+  const struct {
+    std::string helper;  // empty: none beside the test program nor in an installation around it
+    int code;
+    std::string reason;
+  } cases[] = {
+      {"/bin/false", code::DeviceIoError, "No PDF: no reason given"},
+      {(dir_.path() / "no-font").string(), code::DeviceIoError, "No PDF: no usable font DejaVu Sans Mono"},
+      {(dir_.path() / "missing" / "tally-pdf").string(), code::FileNotFound,
+       "tally-pdf (the PDF writer) is not installed"},
+      {"", code::FileNotFound, "tally-pdf (the PDF writer) is not installed"},
+  };
+  for (const auto& c : cases) {
+    PdfWriter().helperPath = c.helper;
+    try {
+      PdfOfReportText("x\r\n", {.title = "t"});
+      ADD_FAILURE() << c.helper << ": no failure";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.code(), c.code) << c.helper;
+      EXPECT_EQ(f.reason(), c.reason) << c.helper;
+      EXPECT_LE(f.reason().size(), kReasonWidth);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "platform/executable.h"
@@ -92,6 +93,18 @@ std::string Reason(std::string text) {
   return text.empty() ? "no reason given" : text;
 }
 
+// The status line beside the handler's dialog, whose number alone tells a
+// user nothing about the PDF.
+std::string StatusReason(const std::string& text) {
+  const std::string line = "No PDF: " + text;
+  return line.size() <= kReasonWidth ? line : line.substr(0, kReasonWidth - 3) + "...";
+}
+
+[[noreturn]] void NotInstalled() {
+  const std::string what = std::string(kHelperName) + " (the PDF writer) is not installed";
+  throw Failure(code::FileNotFound, what, what);
+}
+
 int RunHelper(const std::string& helper, const std::vector<std::string>& args, int in, int out, int err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -118,7 +131,10 @@ int RunHelper(const std::string& helper, const std::vector<std::string>& args, i
   const int started = posix_spawn(&pid, helper.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  if (started != 0) ThrowErrno(started, "start", helper);
+  if (started == ENOENT) NotInstalled();
+  if (started != 0)
+    throw Failure(FailureCodeOfErrno(started), "start " + helper + ": " + std::strerror(started),
+                  StatusReason(std::string(kHelperName) + " cannot be started: " + std::strerror(started)));
 
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
@@ -142,8 +158,7 @@ bool IsPdfName(std::string_view name) {
 
 std::string PdfOfReportText(std::string_view text, const PdfRequest& request) {
   const std::string helper = FindHelper();
-  if (helper.empty())
-    throw Failure(code::FileNotFound, std::string(kHelperName) + " (the PDF writer) is not installed");
+  if (helper.empty()) NotInstalled();
   const Fd in(MemoryFile("report"));
   const Fd out(MemoryFile("pdf"));
   const Fd err(MemoryFile("messages"));
@@ -153,11 +168,14 @@ std::string PdfOfReportText(std::string_view text, const PdfRequest& request) {
   std::vector<std::string> args{"--title", request.title};
   if (request.drawnBars) args.emplace_back("--bars");
   const int status = RunHelper(helper, args, in.fd, out.fd, err.fd);
-  if (WIFSIGNALED(status))
-    throw Failure(code::DeviceIoError, std::string(kHelperName) + " ended by signal " +
-                                           std::to_string(WTERMSIG(status)));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-    throw Failure(code::DeviceIoError, "the PDF could not be made: " + Reason(ReadAll(err.fd)));
+  if (WIFSIGNALED(status)) {
+    const std::string what = std::string(kHelperName) + " ended by signal " + std::to_string(WTERMSIG(status));
+    throw Failure(code::DeviceIoError, what, StatusReason(what));
+  }
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const std::string reason = Reason(ReadAll(err.fd));
+    throw Failure(code::DeviceIoError, "the PDF could not be made: " + reason, StatusReason(reason));
+  }
   return ReadAll(out.fd);
 }
 

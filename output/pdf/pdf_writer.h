@@ -6,7 +6,8 @@
 //
 // Failures throw Failure: 53 when the helper is not installed, 57 when it
 // could not make the PDF (its reason in the message), or the code of the
-// system call that failed.
+// system call that failed. Those of the helper carry a reason for the
+// status line as well.
 #include <string>
 #include <string_view>
 
