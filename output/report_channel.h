@@ -35,7 +35,8 @@ struct ReportChoice {
   // so that what the output had to say outlasts it.
   const char* closedNotice = nullptr;
   // The file as the dialog completed it, a directory typed before it kept
-  // whole (the form's field shows 12 characters); empty: the field's name.
+  // whole (the form's field shows 12 characters), in UTF-8 as the host
+  // names files; empty: the field's name.
   std::string fileName;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fields/field_text.h"
+#include "output/output_text.h"
 #include "output/pdf/pdf_writer.h"
 #include "output/report_channel.h"
 #include "platform/dos_files.h"
@@ -33,6 +34,14 @@ void StoreName(ReportOptions& o, const std::string& name) {
 
 enum class Outcome { Editing, Accepted, Ended };
 
+// The typed name (code page 437, as the field holds it) as Linux names
+// files: in UTF-8, so that "café.rpt" is what every other program shows.
+std::string HostFileName(const std::string& cp437) {
+  std::string utf8;
+  AppendFieldText(utf8, cp437);
+  return utf8;
+}
+
 // OK with File chosen: the name checked and completed, then the question
 // when that file exists.
 Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
@@ -53,22 +62,23 @@ Outcome AcceptFileName(const ReportRules& rules, ReportChoice& choice) {
   std::string name = typed;
   if (rules.alwaysRebuildName || noExtension)
     name = parts.drive + parts.directory + (parts.name + parts.extension).substr(0, 12);
+  const std::string host = HostFileName(name);
   // The program's own files are no name for an output.
-  if (const std::string reason = OwnFileReason(name, Shell().executablePath); !reason.empty()) {
+  if (const std::string reason = OwnFileReason(host, Shell().executablePath); !reason.empty()) {
     WriteScreenStatus(reason);
     return backToName();
   }
   // Without the blanks around it, so the file checked is the file written.
-  choice.fileName = name;
+  choice.fileName = host;
   StoreName(o, name);
   RedrawField(FileName);
-  if (!FileExists(name)) {
+  if (!FileExists(host)) {
     choice.mode = OutputMode::Replace;
     return Outcome::Accepted;
   }
   switch (StandardDialog("File Already Exists", "Append", "A", "Overwrite", "O", "Cancel", "C")) {
     case 1:
-      if (IsPdfName(name)) {
+      if (IsPdfName(host)) {
         // Nothing can be added to a PDF's pages: it is made anew.
         choice.mode = OutputMode::Replace;
         choice.printingStatus = kPdfOverwritten;

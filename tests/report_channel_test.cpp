@@ -112,7 +112,9 @@ TEST_F(ReportChannel, TypedNamesAreCompletedByTheCollectionsRule) {
   for (const Case c : {Case{&kVideo, "OUT", "OUT.RPT"}, Case{&kInventory, "OUT", "OUT.RPT"},
                        Case{&kAudio, "OUT", "OUT.TLY"}, Case{&kVideo, "OUT.", "OUT.RPT"},
                        Case{&kVideo, "LIST.TXT", "LIST.TXT"}, Case{&kAudio, "LIST.TXT", "LIST.TXT"},
-                       Case{&kAudio, "  LIST.TXT", "LIST.TXT"}}) {
+                       Case{&kAudio, "  LIST.TXT", "LIST.TXT"},
+                       // e acute typed: the host's name for it is UTF-8
+                       Case{&kVideo, "caf\x82", "caf\xC3\xA9.RPT"}}) {
     HeadlessReset();
     ScriptFile(c.typed);
     EXPECT_TRUE(Run(*c.rules)) << c.typed;
@@ -213,6 +215,16 @@ TEST_F(ReportChannel, AnExistingFileIsAppendedToReplacedOrKept) {
     EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.answer;
     EXPECT_EQ(HeadlessPending(), 0u) << c.answer;
   }
+}
+
+TEST_F(ReportChannel, ANameWithAnAccentFindsTheFileItNames) {
+  // The question comes for the file the user sees as "café.rpt".
+  install.dir().write("caf\xC3\xA9.rpt", "OLD\r\n");
+  ScriptFile("caf\x82.rpt");
+  HeadlessPushKey('a');
+  EXPECT_TRUE(Run(kVideo));
+  EXPECT_EQ(install.dir().read("caf\xC3\xA9.rpt"), "OLD\r\n" + OneCopy() + kFull);
+  EXPECT_FALSE(std::filesystem::exists(install.dir().path() / "caf\x82.rpt"));
 }
 
 TEST_F(ReportChannel, ABlankOrNamelessFileNamePutsTheCursorBack) {
