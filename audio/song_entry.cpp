@@ -70,6 +70,11 @@ int AskDiscCount() {
 bool WaitForSongOk(SongRecord& song, int& field) {
   for (;;) {
     const Event ev = NextEvent();
+    // A hang-up takes the song being typed as OK would: the screen's save
+    // then keeps it.
+    if (ev.code == event::Esc && TerminationRequested() &&
+        FieldIsFilled(song.songTitle, sizeof song.songTitle))
+      return true;
     if (ev.code == event::Esc) return false;
     if (ev.code == event::F1) ShowCurrentHelp();
     if (ev.code == event::ObjectActivated || ev.code == event::FocusMoved) field = ev.value;

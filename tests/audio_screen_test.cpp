@@ -441,6 +441,50 @@ TEST_F(AudioScreenTest, ATerminationSavesTheLists) {
   EXPECT_EQ(std::string(SavedAlbums()[0].title, 5), "Alpha");
 }
 
+// The song form holds its song apart from the lists until OK: a hang-up
+// while a title is typed there keeps it, as OK would, in song entry and in
+// the editor alike; a blank form stores nothing.
+TEST_F(AudioScreenTest, ATerminationInTheSongFormKeepsTheSongBeingTyped) {
+  struct Case {
+    const char* name;
+    std::vector<SongRecord> songs;
+    std::vector<const char*> keysBefore;  // up to the form, at the title
+    const char* typed;
+    std::vector<SongKey> saved;
+  };
+  const Case cases[] = {
+      {"song entry", {}, {}, "Half Typ", {{1, 1, 1, "Half Typ"}}},
+      {"editor", {Song(4, 1, 1, "A")}, {"end", "enter", "1", "tab", "2", "tab"}, "Half Typ",
+       {{4, 1, 1, "A"}, {4, 1, 2, "Half Typ"}}},
+      {"blank form", {}, {}, "", {}},
+  };
+  for (const Case& c : cases) {
+    WriteFiles({Album("Taped", 1, 1, c.songs.empty() ? 0 : 4)}, c.songs);
+    HeadlessPushKey(AltLetterKey('D'));
+    for (const std::string k : c.keysBefore) {
+      if (k == "end") HeadlessPushKey(key::End);
+      else if (k == "enter") HeadlessPushKey(key::Enter);
+      else if (k == "tab") HeadlessPushKey(key::Tab);
+      else HeadlessPushText(k);
+    }
+    HeadlessPushText(c.typed);
+    HeadlessPushStep([] { SimulateTerminationForTesting(SIGHUP); });
+    try {
+      RunAudioScreen();
+      ADD_FAILURE() << c.name << ": the screen went on";
+    } catch (const ProgramEnd& end) {
+      EXPECT_EQ(end.status, 128 + SIGHUP) << c.name;
+    } catch (const HeadlessScriptEnded&) {
+      ADD_FAILURE() << c.name << ": the screen waited for more keys";
+    }
+    SimulateTerminationForTesting(0);
+    EXPECT_EQ(Keys(SavedSongs()), c.saved) << c.name;
+    ResetKit();
+    HeadlessReset();
+    ClearAudioLists();
+  }
+}
+
 TEST_F(AudioScreenTest, TooLittleRoomAsksForAnotherDiskAndCancelKeepsBothFiles) {
   WriteFiles({Album("Alpha", 1, 1, 1), Album("Beta", 1, 1, 2)}, {Song(1, 1, 1, "A"), Song(2, 1, 1, "B")});
   const std::string oldAlbums = install.dir().read(kAlbumFileName), oldSongs = install.dir().read(kSongFileName);

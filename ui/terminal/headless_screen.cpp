@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "ui/terminal/display.h"
+
 namespace tally {
 
 namespace {
@@ -187,6 +189,8 @@ bool HeadlessPoll(InputEvent& out, int timeoutMs) {
       const std::function<void()> step = std::move(h.queue.front().step);
       h.queue.pop_front();
       if (step) step();
+      // A step that sends a hang-up wakes the wait, as the signal does.
+      if (TerminationRequested()) return false;
       continue;
     }
     out = head.input;
