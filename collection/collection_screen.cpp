@@ -353,7 +353,19 @@ void RunCollectionScreen(const CollectionScreen& screen) {
   ShowRecord(1);
   ShowCollectionFormWindow();
   SetHotKey(kKeysHotKey, kF2);
-  while (!RunScreenPass(screen.area, ScreenPass)) {
+  try {
+    while (!RunScreenPass(screen.area, ScreenPass)) {
+    }
+  } catch (const ProgramEnd&) {
+    // End in the error handler ends the program from inside the screen:
+    // the visit is saved first, as a hang-up saves it (that path has
+    // already saved and closed the screen).
+    if (state.formWindow != 0) {
+      StoreCollectionForm();
+      SaveQuietly(ScreenFiles{});
+      CloseScreen();
+    }
+    throw;
   }
   DisableMenuBar();
   ClearMenus(kMenuBarSet);

@@ -218,6 +218,40 @@ TEST_F(CollectionScreens, AFailedSaveKeepsTheVisitAndTheSecondFailureAsks) {
   }
 }
 
+// End (or Esc) in the error handler's generic dialog ends the program from
+// inside the screen: what was typed in the visit is saved first, without a
+// dialog, as a hang-up would save it.
+TEST_F(CollectionScreens, EndInTheErrorHandlerSavesTheVisitFirst) {
+  for (const Collection& c : kCollections) {
+    for (const std::uint16_t answer : {std::uint16_t{'e'}, std::uint16_t{key::Esc}}) {
+      SCOPED_TRACE(std::string(c.name) + (answer == key::Esc ? " Esc" : " End"));
+      Start(c, 2);
+      HeadlessPushKey(key::End);
+      HeadlessPushText("!");
+      HeadlessPushKey(AltLetterKey('P'));  // the first list, to a file
+      HeadlessPushKey(key::Enter);
+      HeadlessPushKey(key::Tab);
+      HeadlessPushKey(key::Right);
+      HeadlessPushKey(key::Space);
+      HeadlessPushKey('o', mods::Alt);
+      HeadlessPushKey(answer);
+      InjectFault("open", "*.LST", code::PathNotFound);
+      try {
+        Run(c);
+        ADD_FAILURE() << "the program went on";
+      } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status, 0);
+      }
+      ClearFaults();
+      EXPECT_NE(testing::LastFrameText().find("Error  76"), std::string::npos);
+      const std::string file = File(c);
+      ASSERT_EQ(file.size(), 2 * static_cast<std::size_t>(c.recordSize));
+      EXPECT_NE(file.substr(0, static_cast<std::size_t>(c.recordSize)).find('!'), std::string::npos);
+      EXPECT_EQ(OpenCollection().formWindow, 0);
+    }
+  }
+}
+
 // Another program holding the collection: the user is told, and nothing
 // opens or changes.
 TEST_F(CollectionScreens, ACollectionHeldElsewhereIsNotOpened) {
