@@ -104,10 +104,10 @@ void SortAlbums(int key) { SortRecordTable(AudioLists().albums, AudioSortKeyFiel
 
 bool StartsNewGroup(const AudioRecord& album, const AudioRecord& next, int key) {
   switch (key) {
-    case 2: return First(next.artist) > First(album.artist);
-    case 3: return album.format < next.format;
-    case 4: return First(next.year) > First(album.year);
-    case 5: return album.category < next.category;
+    case audio_key::Artist: return First(next.artist) > First(album.artist);
+    case audio_key::Format: return album.format < next.format;
+    case audio_key::Year: return First(next.year) > First(album.year);
+    case audio_key::Category: return album.category < next.category;
     default: return First(next.title) > First(album.title);
   }
 }

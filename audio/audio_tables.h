@@ -29,6 +29,11 @@ extern const ReportRules kFullReportRules;
 
 inline constexpr int kAudioSortKeys = 5;  // 1 Title .. 5 Category
 
+// The sort keys as the sort dialog and AudioSortKeys list them.
+namespace audio_key {
+inline constexpr int Title = 1, Artist = 2, Format = 3, Year = 4, Category = 5;
+}
+
 // Searched in this order: the albums' fields, then the song titles.
 std::span<const FieldRef> AudioAlbumSearchFields();
 std::span<const FieldRef> AudioSongSearchFields();

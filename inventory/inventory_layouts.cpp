@@ -45,8 +45,8 @@ const std::string kReportRule = "     " + std::string(71, '-');
 
 bool StartsNewGroup(int key, const InventoryRecord& r, const InventoryRecord& next) {
   const auto first = [](const char* field) { return static_cast<unsigned char>(field[0]); };
-  if (key == 1) return first(next.location) > first(r.location);
-  if (key == 2) return first(next.item) > first(r.item);
+  if (key == inventory_key::Location) return first(next.location) > first(r.location);
+  if (key == inventory_key::Item) return first(next.item) > first(r.item);
   return false;
 }
 

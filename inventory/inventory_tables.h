@@ -33,6 +33,10 @@ struct InventorySortKey {
   std::string_view name;  // headings, sort dialog and help name the key by this
 };
 
+namespace inventory_key {
+inline constexpr int Location = 1, Item = 2, Year = 3, Cost = 4, Comments = 5;
+}
+
 // Keys 1 to 5, each named for what it sorts by.
 inline constexpr std::array<InventorySortKey, kInventoryKeyCount> kInventorySortKeys{{
     {.primary = TALLY_FIELD_REF(InventoryRecord, location), .tie = TALLY_FIELD_REF(InventoryRecord, item), .name = "Location"},

@@ -6,6 +6,7 @@
 #include "fields/field_text.h"
 #include "output/report_channel.h"
 #include "video/video_choices.h"
+#include "video/video_tables.h"
 
 namespace tally {
 
@@ -103,12 +104,12 @@ std::string VideoListLine(const VideoRecord& r) {
 
 bool VideoListNewGroup(const VideoRecord& r, const VideoRecord& next, int sortKey) {
   switch (sortKey) {
-    case 1:
+    case video_key::Title:
       return static_cast<unsigned char>(next.title[0]) > static_cast<unsigned char>(r.title[0]);
-    case 2: return CompareFieldText(next.star1, r.star1, sizeof r.star1) > 0;
-    case 7: return CompareFieldText(next.category, r.category, sizeof r.category) > 0;
-    case 8: return r.industryRating < next.industryRating;
-    case 11: return r.tapeNumber < next.tapeNumber;
+    case video_key::Star: return CompareFieldText(next.star1, r.star1, sizeof r.star1) > 0;
+    case video_key::Category: return CompareFieldText(next.category, r.category, sizeof r.category) > 0;
+    case video_key::IndustryRating: return r.industryRating < next.industryRating;
+    case video_key::TapeNumber: return r.tapeNumber < next.tapeNumber;
     default: return false;
   }
 }

@@ -17,6 +17,12 @@ inline constexpr const char* kVideoName = "ZevavOdor";
 inline constexpr int kVideoCapacity = 200;
 inline constexpr int kVideoSortKeyCount = 11;
 
+// The sort keys as the sort dialog and VideoSortKeys list them.
+namespace video_key {
+inline constexpr int Title = 1, Star = 2, Producer = 3, Director = 4, Company = 5, Year = 6, Category = 7,
+                     IndustryRating = 8, Format = 9, MyRating = 10, TapeNumber = 11;
+}  // namespace video_key
+
 extern const RecordFile kVideoFile;
 extern const SortDialogLayout kVideoSortDialog;
 extern const BrowseLayout kVideoBrowse;
