@@ -111,7 +111,7 @@ void ShowAlbumPanel(SongListView& v) {
     CreateWindow(v.songs, 22, 43, MakeAttr(c.barBackground, c.barForeground), frame::Single, shadow::None, 0,
                  wflag::VerticalScrollBar);
   }
-  SetWindowTitle(v.songs, 5, static_cast<int>(v.lines.size()) > kShownLines ? " MORE " : "");
+  SetWindowTitle(v.songs, title_at::BottomCentre, static_cast<int>(v.lines.size()) > kShownLines ? " MORE " : "");
   ShowWindow(v.songs, 2, 36, 22, 43);
   DrawSongLines(v);
 }

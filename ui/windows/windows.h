@@ -36,6 +36,11 @@ inline constexpr int RightBelow = 2;
 inline constexpr int RightAbove = 3;
 }  // namespace shadow
 
+// SetWindowTitle's positions on the frame.
+namespace title_at {
+inline constexpr int TopLeft = 1, TopCentre = 2, TopRight = 3, BottomLeft = 4, BottomCentre = 5, BottomRight = 6;
+}
+
 inline constexpr int kMaxWindowHandles = 20;  // handles 1..20
 inline constexpr int kMaxShownWindows = 10;   // "Too many windows on stack" beyond this
 
