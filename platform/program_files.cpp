@@ -38,7 +38,7 @@ std::string ReasonFor(const std::string& base, bool programFolder, const std::st
   if (IsSaveTemporaryName(base) || IsOwnTemporaryName(base) || IsLockName(base))
     return "That is a temporary file. Type another name.";
   if (MatchesPattern(base, "TALLY.API") || MatchesPattern(base, "TALLY.HLP") ||
-      (programFolder && base == program))
+      (programFolder && (base == program || base == kPdfWriterName)))
     return "That is a program file. Type another name.";
   if (MatchesPattern(base, kManualPattern)) return "That is a manual. Type another name.";
   return "";

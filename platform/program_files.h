@@ -12,6 +12,8 @@
 namespace tally {
 
 inline constexpr const char* kDataFilePattern = "*.TLD";
+// The PDF writer, a program of its own beside the program (output/pdf).
+inline constexpr const char* kPdfWriterName = "tally-pdf";
 inline constexpr const char* kManualPattern = "*.DOC";
 
 // AudioFile's albums and songs: the songs are put in place first.
@@ -36,7 +38,8 @@ bool IsSaveTemporaryName(std::string_view name);
 // Why an output file of this name would overwrite one of the program's own
 // files: a line for the status line, empty when it would not. Only the data
 // folder, the folder of the resource files and the program's own folder
-// hold such files; links are followed. programPath: the running program.
+// (the program and its PDF writer) hold such files; links are followed.
+// programPath: the running program.
 std::string OwnFileReason(const std::string& name, const std::string& programPath);
 
 }  // namespace tally

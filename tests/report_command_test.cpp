@@ -285,8 +285,9 @@ TEST_F(ReportCommandTest, RefusalsSayWhyAndWriteNothing) {
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(install.dir().path() / "out.txt"));
   }
-  // Never over the program's own files.
-  for (const char* own : {"VIDEOFLE.TLD", "inventry.tld", "TALLY.HLP"}) {
+  // Never over the program's own files, its PDF writer beside it included.
+  install.dir().write("tally-pdf", "the PDF writer");
+  for (const char* own : {"VIDEOFLE.TLD", "inventry.tld", "TALLY.HLP", "tally-pdf"}) {
     const std::string before = install.dir().read(own);
     const CommandRun r = Report({"video", own});
     EXPECT_EQ(r.status, 1) << own;

@@ -12,6 +12,7 @@
 
 #include "platform/executable.h"
 #include "platform/failure.h"
+#include "platform/program_files.h"
 
 #ifndef TALLY_HELPER_FROM_BIN
 #define TALLY_HELPER_FROM_BIN "../libexec/tallyhold"
@@ -22,7 +23,7 @@ extern char** environ;
 namespace tally {
 namespace {
 
-constexpr const char* kHelperName = "tally-pdf";
+constexpr const char* kHelperName = kPdfWriterName;
 
 // Closes on every way out.
 struct Fd {
