@@ -156,6 +156,20 @@ std::string CheckLinks(CsvCollection which, const unsigned char* record, std::se
   return "";
 }
 
+// The album number of a stored song that none of `albums` has; 0 when none.
+int SongsLeftWithoutAlbum(const std::vector<Bytes>& albums) {
+  std::set<int> numbers;
+  for (const auto& a : albums) numbers.insert(As<AudioRecord>(a.data()).albumNumber);
+  const CollectionCsv& songs = Describe(CsvCollection::Songs);
+  int missing = 0;
+  ForEachRecord(songs, [&](const unsigned char* s) {
+    if (!songs.stored(s) || numbers.count(As<SongRecord>(s).albumNumber) != 0) return true;
+    missing = As<SongRecord>(s).albumNumber;
+    return false;
+  });
+  return missing;
+}
+
 bool IsAudioFile(CsvCollection which) {
   return which == CsvCollection::Audio || which == CsvCollection::Songs;
 }
@@ -364,6 +378,15 @@ CsvImport ImportCollection(CsvCollection which, const CsvInput& input, CsvImport
   if (!headerRead) {
     result.error = RowFault(1, "the file has no header");
     return result;
+  }
+  // Albums in place of the old ones leave no song without its album: the
+  // next new album would be given that number and take the songs.
+  if (which == CsvCollection::Audio && mode == CsvImportMode::Replace) {
+    if (const int number = SongsLeftWithoutAlbum(records); number != 0) {
+      result.error = "album number " + std::to_string(number) + " has songs in " + kSongFileName +
+                     " and is not in the file; replace the songs first (--import --replace songs)";
+      return result;
+    }
   }
 
   // The screens rely on the songs of an album lying together, by side and track.

@@ -353,6 +353,32 @@ TEST_F(CsvTransfer, ReplaceTakesThePlaceOfTheRecordsSoARoundTripDoublesNothing) 
   EXPECT_EQ(Export(CsvCollection::Video), kVideoHeader);
 }
 
+// Every song belongs to a stored album: albums put in place of the old ones
+// may not leave songs behind, which the next new album would take for its
+// own. Replacing the songs first lets the album go.
+TEST_F(CsvTransfer, ReplacingTheAlbumsLeavesNoSongWithoutItsAlbum) {
+  dir.write("AUDIOFLE.TLD", Bytes(std::vector<AudioRecord>{Album("One", 1), Album("Two", 2)}));
+  dir.write("AUDIOSNG.TLD", Bytes(std::vector<SongRecord>{Song(1, 1, 1, "a"), Song(2, 1, 1, "c")}));
+  const std::string albums = Export(CsvCollection::Audio), songs = Export(CsvCollection::Songs);
+  // The round trip as it was exported replaces both.
+  ASSERT_EQ(ImportCollection(CsvCollection::Audio, albums, CsvImportMode::Replace).error, "");
+  ASSERT_EQ(ImportCollection(CsvCollection::Songs, songs, CsvImportMode::Replace).error, "");
+  EXPECT_EQ(Export(CsvCollection::Audio), albums);
+  EXPECT_EQ(Export(CsvCollection::Songs), songs);
+
+  const std::string withoutTwo = albums.substr(0, albums.find("Two,"));
+  const CsvImport refused = ImportCollection(CsvCollection::Audio, withoutTwo, CsvImportMode::Replace);
+  EXPECT_NE(refused.error.find("album number 2"), std::string::npos) << refused.error;
+  EXPECT_NE(refused.error.find("--import --replace songs"), std::string::npos) << refused.error;
+  EXPECT_EQ(Export(CsvCollection::Audio), albums);
+
+  ASSERT_EQ(ImportCollection(CsvCollection::Songs, kSongHeader + "1,1,a,03:25,1\r\n", CsvImportMode::Replace)
+                .error,
+            "");
+  EXPECT_EQ(ImportCollection(CsvCollection::Audio, withoutTwo, CsvImportMode::Replace).error, "");
+  EXPECT_EQ(Export(CsvCollection::Audio), withoutTwo);
+}
+
 TEST_F(CsvTransfer, AnExportGoesToAnyWritableTarget) {
   dir.write("VIDEOFLE.TLD", Bytes(std::vector<VideoRecord>{Video("Kept")}));
   const std::string csv = Export(CsvCollection::Video);
