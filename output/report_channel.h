@@ -88,7 +88,7 @@ bool ReportOutputOpen();
 // when either ended the command.
 inline bool ChooseReportOutput(const ReportRules& rules, ReportChoice& choice) {
   if (!RunReportOptionsDialog(rules, choice)) return false;
-  return choice.options.destination != 1 || CheckPrinter();
+  return choice.options.destination != report_destination::Printer || CheckPrinter();
 }
 
 // Open, `layout` with the copies (it returns after Esc), close.

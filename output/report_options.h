@@ -28,6 +28,11 @@ static_assert(offsetof(ReportOptions, destination) == 2);
 static_assert(offsetof(ReportOptions, fileName) == 4);
 static_assert(offsetof(ReportOptions, formStatus) == 16);
 
+// What `destination` holds: the radio button chosen.
+namespace report_destination {
+inline constexpr int Printer = 1, File = 2;
+}
+
 // The file the options name, without the blanks around it: the one name both
 // the existence check and the report output use.
 inline std::string ReportFileName(const ReportOptions& o) {

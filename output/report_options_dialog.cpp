@@ -26,6 +26,9 @@ constexpr const char* kPdfOverwritten = "Overwriting the PDF.  Press <Esc> to ca
 constexpr const char* kPdfMadeAnew = "A PDF cannot be appended to: it was made anew.";
 
 enum Object { Copies = 1, Printer = 2, File = 3, FileName = 4, Ok = 5, Cancel = 6, Help = 7 };
+// A positive status word marks the button of that ordinal among OK, Cancel
+// and Help as the default.
+constexpr int kHelpStaysDefault = 3;
 
 void StoreName(ReportOptions& o, const std::string& name) {
   std::memset(o.fileName, ' ', sizeof o.fileName);
@@ -121,7 +124,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
   const int window = OpenFormWindow(kReportOptionsScreen, &o, sizeof o, kReportOptionsForm);
   if (window == 0) return false;
   o.copies = 1;
-  o.destination = 1;
+  o.destination = report_destination::Printer;
   o.formStatus = kFormWaiting;
   StoreName(o, DefaultReportName(rules));
   GoToField(Copies);
@@ -134,7 +137,7 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
                           .cancelButton = Cancel,
                           .helpButton = Help,
                           .helpOutcome = report_options::Help,
-                          .afterHelp = 3};
+                          .afterHelp = kHelpStaysDefault};
   int focus = FocusedObject(window);
   Outcome outcome = Outcome::Editing;
   while (outcome == Outcome::Editing) {
@@ -143,13 +146,13 @@ bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice) {
       const int now = FocusedObject(window);
       // The file name is skipped while the printer is chosen.
       if (focus == Printer && now == FileName) GoToField(Ok);
-      if (focus == Ok && now == FileName && o.destination == 1) GoToField(Printer);
+      if (focus == Ok && now == FileName && o.destination == report_destination::Printer) GoToField(Printer);
     }
     focus = FocusedObject(window);
 
     switch (o.formStatus) {
       case report_options::Ok:
-        if (o.destination != 2) {
+        if (o.destination != report_destination::File) {
           outcome = Outcome::Accepted;
         } else {
           outcome = AcceptFileName(rules, choice);

@@ -19,7 +19,7 @@ std::string PdfTitle(const ReportChoice& choice) {
 }  // namespace
 
 void OpenReportSink(ReportSink& sink, const ReportChoice& choice) {
-  sink.kind = choice.options.destination == 1   ? ReportSinkKind::Printer
+  sink.kind = choice.options.destination == report_destination::Printer ? ReportSinkKind::Printer
               : IsPdfName(ChosenFileName(choice)) ? ReportSinkKind::Pdf
                                                   : ReportSinkKind::File;
   switch (sink.kind) {
