@@ -330,7 +330,7 @@ void RunCollectionScreen(const CollectionScreen& screen) {
   state = OpenCollectionState{.screen = &screen};
   LoadMenu("TALLY.API", screen.menuBar, kMenuBarSet);
   LoadMenuColours("TALLY.API", kStandardMenuColours);
-  SetMenuOptions(screen.menuBar, 0);
+  SetMenuOptions(/*lettersChoose=*/1, /*stayOpen=*/0);
   if (!Load()) {
     ClearMenus(kMenuBarSet);
     return;

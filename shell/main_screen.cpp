@@ -118,7 +118,7 @@ int ChooseFromMenu(const MenuScreen& m) {
   CheckMenuLoaded(m.menuSlot);
   LoadMenuColours("TALLY.API", kStandardMenuColours);
   ShowWindow(panel, m.panelRow, 0, m.panelShownRows, m.panelCols);
-  PopUpMenu(m.menuSlot, m.popUpRow, 0, 0, 1, 0);
+  PopUpMenu(m.menuSlot, m.popUpRow, /*col=*/0, 0, /*lettersChoose=*/1, /*windowFlags=*/0);
   ShowMouse();
   const int item = WaitForMenuItem(m.escLeaves);
   ClosePopUpMenu();

@@ -58,6 +58,9 @@ MenuBarPlace SuspendMenuBar();
 // Puts the bar back where it stood: an open pull-down opens again on its
 // highlighted item, an active title is active again.
 void ResumeMenuBar(const MenuBarPlace& place);
+// lettersChoose (non-zero): a hot letter chooses its item at once, else it
+// only moves the highlight there. stayOpen: the pull-down stays open after
+// a choice. Col 0 centres the pop-up.
 void SetMenuOptions(int lettersChoose, int stayOpen);
 void PopUpMenu(int slot, int row, int col, int ignored, int lettersChoose, int windowFlags);
 void ClosePopUpMenu();
