@@ -102,13 +102,10 @@ void RemoveStaleTemporariesOf(const std::string& path) noexcept {
   try {
     const std::string directory = HostDirectoryOf(path);
     const std::string own = "." + BaseOf(path) + std::string(kInfix);
-    const std::string older = "." + BaseOf(path) + ".";
     for (const std::string& name : NamesIn(directory)) {
       const bool ours =
           name.size() == own.size() + kRandom && name.compare(0, own.size(), own) == 0;
-      const bool before =
-          name.size() == older.size() + kRandom && name.compare(0, older.size(), older) == 0;
-      if ((ours || before) && IsRandomSuffix(std::string_view(name).substr(name.size() - kRandom)))
+      if (ours && IsRandomSuffix(std::string_view(name).substr(name.size() - kRandom)))
         RemoveIfUnheld(Join(directory, name));
     }
   } catch (...) {

@@ -23,8 +23,9 @@ bool IsOwnTemporaryName(std::string_view name);
 // program holds; gives how many. Never throws.
 int RemoveStaleTemporaries(const std::string& directory) noexcept;
 
-// Before an output to host file `path`: its stale temporaries, of this
-// naming and of the older ".NAME.XXXXXX" one. Never throws.
+// Before an output to host file `path`: its stale temporaries. An older
+// build's ".NAME.XXXXXX" stays: ".NAME.backup" is named the same way.
+// Never throws.
 void RemoveStaleTemporariesOf(const std::string& path) noexcept;
 
 // The older copies of the program that a trailer write left when it was

@@ -135,7 +135,8 @@ TEST(OwnTemporaries, OnlyLeftoversOfTheProgramAreRemoved) {
       ".VIDEO1.RPT.tallytmp-a1B2",    // not the program's naming
       "VIDEO1.RPT.tallytmp-a1B2c3",   // not hidden
       ".bashrc.backup",
-      ".VIDEO1.RPT.a1B2c3",           // the older naming: only an output to that name takes it
+      ".VIDEO1.RPT.backup",           // the user's own hidden copy of a report
+      ".VIDEO1.RPT.a1B2c3",           // an older naming, which a name of the user's can match
   };
   for (const std::string& name : leftovers) dir.write(name, "partial");
   for (const std::string& name : users) dir.write(name, "mine");
@@ -149,12 +150,13 @@ TEST(OwnTemporaries, OnlyLeftoversOfTheProgramAreRemoved) {
   writing.commit();
   EXPECT_EQ(dir.read("OTHER.RPT"), "half");
 
-  // The next output to VIDEO1.RPT takes the older naming's leftover of that name.
+  // The next output to VIDEO1.RPT takes its own stopped temporary, and no
+  // hidden file of the user's that merely begins with its name.
+  dir.write(".VIDEO1.RPT.tallytmp-Zz9Yy8", "partial");
   ReplacingFile next("VIDEO1.RPT", false);
   next.commit();
-  EXPECT_FALSE(fs::exists(".VIDEO1.RPT.a1B2c3"));
-  EXPECT_TRUE(fs::exists(".bashrc.backup"));
-  EXPECT_TRUE(fs::exists(".VIDEO1.RPT.tallytmp-a1B2"));
+  EXPECT_FALSE(fs::exists(".VIDEO1.RPT.tallytmp-Zz9Yy8"));
+  for (const std::string& name : users) EXPECT_TRUE(fs::exists(name)) << name;
 }
 
 TEST(OwnTemporaries, StoppedTrailerCopiesOfTheProgram) {
