@@ -29,12 +29,14 @@ std::string FieldKey(const char* field, std::size_t width) {
   return text;
 }
 
-// Code page 437 as the style writes text, padded to `width` columns (never cut).
+// Code page 437 as the style writes text, padded to `width` columns (never
+// cut); a control byte a field holds is a blank, as the reports print it.
 std::string Shown(const std::string& cp437, std::size_t width, const SummaryStyle& style) {
   std::string text;
   for (const char c : cp437) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (style.utf8) AppendUtf8(text, Cp437ToUnicode(b));
+    if (b < 0x20) text += ' ';
+    else if (style.utf8) AppendUtf8(text, Cp437ToUnicode(b));
     else text += Cp437ToAscii(b);
   }
   if (cp437.size() < width) text.append(width - cp437.size(), ' ');

@@ -87,6 +87,16 @@ TEST(InventorySummaryTest, WithoutUtf8TheBarsAreHashesAndTheTextAscii) {
   for (const unsigned char c : text) EXPECT_LT(c, 0x80) << text;
 }
 
+TEST(InventorySummaryTest, AControlByteInALocationIsABlank) {
+  // From an older file: an escape sequence and a bell in the field.
+  const std::vector<InventoryRecord> items = {Item("Den\x1b[31m\x07", 1, "Lamp", 10)};
+  for (const bool utf8 : {true, false}) {
+    const std::string text = InventorySummary(items, {.utf8 = utf8, .date = "06-15-1993"});
+    EXPECT_NE(text.find("\nDen [31m" + std::string(18, ' ') + "1         1         $10  "), std::string::npos)
+        << text;
+  }
+}
+
 TEST(InventorySummaryTest, TotalsBeyondThirtyTwoBits) {
   std::vector<InventoryRecord> items;
   for (int i = 0; i < 3; ++i) items.push_back(Item("Vault", 1, "Gold", 2000000000));
