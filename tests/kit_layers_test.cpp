@@ -88,5 +88,28 @@ TEST(KitLayers, NoFolderIncludesALayerAboveIt) {
   EXPECT_GT(includes, 100);  // the walk read the kit's sources
 }
 
+// The program reaches the kit through its public headers only: a layer's
+// internals, slots and state are the kit's own.
+TEST(KitLayers, TheProgramIncludesNoInternalsOfTheKit) {
+  const std::regex include(R"re(^\s*#\s*include\s*"(ui/[^"]+)")re");
+  const std::regex internal(R"(_(internals|slots|state)\.h$)");
+  int includes = 0;
+  for (const char* folder : {"shell", "collection", "fields", "video", "audio", "inventory", "output", "platform"}) {
+    for (const auto& entry : fs::recursive_directory_iterator(testing::SourceDir() / folder)) {
+      if (!entry.is_regular_file()) continue;
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        std::smatch m;
+        if (!std::regex_search(line, m, include)) continue;
+        ++includes;
+        EXPECT_FALSE(std::regex_search(m[1].str(), internal))
+            << fs::relative(entry.path(), testing::SourceDir()).string() << ": " << m[1].str();
+      }
+    }
+  }
+  EXPECT_GT(includes, 30);  // the walk read the program's sources
+}
+
 }  // namespace
 }  // namespace tally
