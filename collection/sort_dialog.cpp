@@ -52,7 +52,8 @@ SortChoice RunSortKeyDialog(const SortDialogLayout& layout, int currentKey) {
 
 void SortWithNotice(RecordTable& table, const SortKey& key) {
   const int background = Shell().colours.barBackground;
-  const int notice = ShowNotice(kSortingNotice, MakeAttr(0, background), MakeAttr(16, background));
+  const int notice = ShowNotice(kSortingNotice, MakeAttr(colour::Black, background),
+                                MakeAttr(colour::Black + colour::Blinking, background));
   SortRecordTable(table, key);
   CloseNotice(notice);
 }

@@ -219,7 +219,7 @@ bool ConfirmQuit() {
   MouseOff();
   Attempt([] { WriteSettingsTrailer(); });
   ShowStatusDate(false);
-  ClearScreen(MakeAttr(7, 0));
+  ClearScreen(MakeAttr(colour::LightGrey, colour::Black));
   return true;
 }
 

@@ -65,7 +65,7 @@ std::string GenericFailureMessage(int code) {
 void OutOfMemoryNotice() {
   Unguarded([] {
     const int w = NextFreeWindow();
-    CreateWindow(w, 7, 40, MakeAttr(7, 0), frame::Single, shadow::RightBelow, 4, 0);
+    CreateWindow(w, 7, 40, MakeAttr(colour::LightGrey, colour::Black), frame::Single, shadow::RightBelow, 4, 0);
     PrintAtDefault(1, 3, "Out of Memory. Unload any TSR's");
     PrintAtDefault(2, 3, "or reboot your system. There is");
     PrintAtDefault(3, 3, "not enough RAM to open data files.");

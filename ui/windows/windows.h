@@ -55,6 +55,11 @@ void MouseOff();
 void HideMouse();
 void ShowMouse();
 
+// The PC's sixteen colours (backgrounds 0..7); a foreground plus Blinking blinks.
+namespace colour {
+inline constexpr int Black = 0, LightGrey = 7;
+inline constexpr int Blinking = 16;
+}  // namespace colour
 int MakeAttr(int fg, int bg);
 // Straight to the screen, under any shown windows.
 void WriteText(int row, int col, int attr, std::string_view text);
