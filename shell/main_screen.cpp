@@ -31,8 +31,11 @@ std::string Padded(std::string text, std::size_t width) {
   return text;
 }
 
-// Waits for a menu choice; F1 shows help. Returns the item, or 0 for Esc
-// when Esc leaves the menu.
+// What a menu gives back when Esc left it: no item has this number.
+constexpr int kMenuLeft = 0;
+
+// Waits for a menu choice; F1 shows help. Returns the item, or kMenuLeft for
+// Esc when Esc leaves the menu.
 int WaitForMenuItem(bool escLeaves) {
   for (;;) {
     const Event ev = NextEvent();
@@ -41,7 +44,7 @@ int WaitForMenuItem(bool escLeaves) {
     if (TerminationRequested()) EndOnTermination();
     if (ev.code == event::MenuChoice) return ev.value % 100;
     if (ev.code == event::F1) ShowCurrentHelp();
-    if (ev.code == event::Esc && escLeaves) return 0;
+    if (ev.code == event::Esc && escLeaves) return kMenuLeft;
   }
 }
 
@@ -105,7 +108,7 @@ struct MenuScreen {
 };
 
 // Builds the panel and the pop-up, waits for a choice and takes both down
-// again. Returns the item, 0 for Esc where Esc leaves.
+// again. Returns the item, kMenuLeft for Esc where Esc leaves.
 int ChooseFromMenu(const MenuScreen& m) {
   WriteMenuStatusText();
   const ColourScheme& c = Shell().colours;
@@ -174,7 +177,7 @@ bool OptionsMenuPass() {
       .titles = {{.text = "Options Menu", .row = 1, .col = 6}},
       .menuEntry = kOptionsMenu, .menuSlot = 11, .popUpRow = 8, .escLeaves = true};
   switch (ChooseFromMenu(menu)) {
-    case 0:  // Esc
+    case kMenuLeft:
     case options_menu_item::MainMenu:
       return true;
     case options_menu_item::ChangeTime:
