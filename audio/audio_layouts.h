@@ -5,11 +5,12 @@
 
 namespace tally {
 
-// Menu choices 404, 401 and 402: the options dialog, then the output.
+// audio_command::PrintReport, PrintTitles and PrintSongs: the options
+// dialog, then the output.
 void PrintAudioFullReport();
 void PrintAudioTitleList();
 void PrintAudioSongList();
-// Menu choice 304.
+// audio_command::ReportScreen.
 void ShowAudioReportOnScreen();
 
 // "List Song Titles?", asked before the full report: Yes true, No false;

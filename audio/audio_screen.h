@@ -7,8 +7,8 @@ namespace tally {
 
 void RunAudioScreen();
 
-// Menu choices 101 and 102: albums first, then songs; a song match shows
-// the song list of its album.
+// audio_command::Search and SearchAgain: albums first, then songs; a song
+// match shows the song list of its album.
 void SearchAudio();
 void SearchAudioAgain();
 

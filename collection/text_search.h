@@ -7,8 +7,8 @@
 // and the found flag are each collection's own, kept for the whole run.
 //
 //   SearchState& s = ...;  // one per collection, outliving its screen
-//   RunSearchCommand(table, formWindow, s, kSearchFields);      // 101
-//   RunSearchAgainCommand(table, formWindow, s, kSearchFields); // 102
+//   RunSearchCommand(table, formWindow, s, kSearchFields);       // Command::Search
+//   RunSearchAgainCommand(table, formWindow, s, kSearchFields);  // Command::SearchAgain
 #include <span>
 #include <string_view>
 
