@@ -31,10 +31,10 @@ SearchText& SharedSearchText();
 int FindText(const RecordTable& table, std::span<const FieldRef> fields, std::string_view text,
              int from);
 
-// The search dialog (stored screen 7, form 4) over the shared text, blanked,
+// The search dialog (kSearchForm on kSearchScreen) over the shared text, blanked,
 // with its status text and the menu bar disabled, until a button or Esc ends
 // it (help keeps it open). Its window is returned still open, 0 when it could
-// not be opened; the text's formStatus says how it ended (-1: Search).
+// not be opened; the text's formStatus says how it ended (search_text_status).
 int AskSearchText();
 
 // The search dialog, then the search from slot 1.

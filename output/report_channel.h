@@ -46,7 +46,8 @@ inline std::string ChosenFileName(const ReportChoice& choice) {
   return choice.fileName.empty() ? ReportFileName(choice.options) : choice.fileName;
 }
 
-// The options dialog (form 6 on screen 20); false when the user cancelled.
+// The options dialog (kReportOptionsForm on kReportOptionsScreen); false
+// when the user cancelled.
 bool RunReportOptionsDialog(const ReportRules& rules, ReportChoice& choice);
 // The first free default name, or the last one built when all are taken.
 std::string DefaultReportName(const ReportRules& rules);
