@@ -13,7 +13,7 @@ namespace tally {
 namespace {
 
 void CloseDialog(int& dialog) {
-  if (dialog != 0 && WindowExists(dialog)) CloseWindow(dialog);
+  CloseWindowIfOpen(dialog);
   dialog = 0;
 }
 

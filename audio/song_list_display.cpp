@@ -160,9 +160,9 @@ void ShowSongList() {
     ShowAlbumPanel(v);
   }
   EnableMenuBar();
-  if (v.panel != 0 && WindowExists(v.panel)) CloseWindow(v.panel);
+  CloseWindowIfOpen(v.panel);
   WriteScreenStatus("F1=Help  F2=Keys  PgUp/PgDn=Next");
-  if (v.songs != 0 && WindowExists(v.songs)) CloseWindow(v.songs);
+  CloseWindowIfOpen(v.songs);
 }
 
 }  // namespace tally

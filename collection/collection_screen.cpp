@@ -156,7 +156,7 @@ void RunOwnCommand(const ScreenCommand& c) {
 // The form window closed, the hot key dropped, the tables released.
 void CloseScreen() {
   OpenCollectionState& open = OpenCollection();
-  if (open.formWindow != 0 && WindowExists(open.formWindow)) CloseWindow(open.formWindow);
+  CloseWindowIfOpen(open.formWindow);
   open.formWindow = 0;
   SetHotKey(kKeysHotKey, "");
   if (Screen().store) Screen().store->release();

@@ -59,7 +59,7 @@ bool NextScreenReportScreen(ScreenReportView& v) {
 }
 
 void CloseScreenReport(ScreenReportView& v) {
-  if (v.window != 0 && WindowExists(v.window)) CloseWindow(v.window);
+  CloseWindowIfOpen(v.window);
   v.window = 0;
   ShowMouse();
 }

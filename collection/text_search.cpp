@@ -35,7 +35,7 @@ std::string_view TextOf(const SearchText& s) { return {s.searchText, sizeof s.se
 
 // Closes the dialog (0: none is open) and gives the form its window back.
 void BackToForm(int dialog, int formWindow) {
-  if (dialog != 0 && WindowExists(dialog)) CloseWindow(dialog);
+  CloseWindowIfOpen(dialog);
   if (formWindow != 0 && WindowExists(formWindow)) SelectWindow(formWindow);
 }
 

@@ -137,7 +137,7 @@ void RunOpeningSequence() {
   const int opening = LastLoadedScreenWindow();
   WaitForKey(2000);
   if (Shell().vgaColour) FadeOut();
-  if (opening != 0 && WindowExists(opening)) CloseWindow(opening);
+  CloseWindowIfOpen(opening);
   PaintBackground();
   if (Shell().vgaColour) FadeIn();
   DiscardPendingKey();

@@ -141,7 +141,7 @@ void ShowHelpPage(int screen, const HelpControl& library) {
   if (LoadScreen(screen, library) == 0) return;
   const int window = LastLoadedScreenWindow();
   RunHelpViewer();
-  if (window != 0 && WindowExists(window)) CloseWindow(window);
+  CloseWindowIfOpen(window);
 }
 
 }  // namespace tally

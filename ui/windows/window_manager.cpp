@@ -199,6 +199,10 @@ void SelectWindow(int handle) {
 
 bool WindowExists(int handle) { return FindWindow(handle) != nullptr; }
 
+void CloseWindowIfOpen(int handle) {
+  if (handle != 0 && WindowExists(handle)) CloseWindow(handle);
+}
+
 void SetWindowClosedHook(WindowClosedHook hook) { WindowKit().closedHook = hook; }
 
 int CurrentWindow() { return WindowKit().current; }

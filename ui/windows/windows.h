@@ -79,6 +79,7 @@ void CreateWindow(int handle, int rows, int cols, int attr, int frameType, int s
 void ShowWindow(int handle, int row, int col, int height, int width);  // 0 centres
 void HideWindow(int handle);
 void CloseWindow(int handle);
+void CloseWindowIfOpen(int handle);  // nothing for 0 or a handle already closed
 bool WindowExists(int handle);
 void SelectWindow(int handle);
 int CurrentWindow();  // 0 when none
