@@ -53,6 +53,8 @@ void EditSongs() {
       DisableMenuBar();
       if (EnterSongs(form) == SongEntry::NoneStored) TakeBackAlbumNumber(form, position);
       WriteScreenStatus("F1=Help  F2=Keys  PgUp/Dn=Next");
+      // Without it the song form only flashes: say what it waits for.
+      if (!DiscsChosen(form)) WriteScreenStatus("Choose Discs first: Single, Double or Multiple");
     }
     SelectCollectionForm();
     DrawForm();

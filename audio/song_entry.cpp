@@ -42,6 +42,11 @@ int SidesForEntry(const AudioRecord& album) {
   }
 }
 
+bool DiscsChosen(const AudioRecord& album) {
+  return album.discs == audio_discs::Single || album.discs == audio_discs::Double ||
+         album.discs == audio_discs::Multiple;
+}
+
 int AskDiscCount() {
   DiscCountBuffer count{};
   const int window = OpenFormWindow(kDiscCountScreen, &count, sizeof count, kDiscCountForm);

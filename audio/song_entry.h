@@ -12,6 +12,8 @@ const char* DivisionWord(const AudioRecord& album);
 int SidesForEntry(const AudioRecord& album);
 // The disc-count dialog: a number from 1 to 20.
 int AskDiscCount();
+// Single, Double or Multiple: what song entry needs to number the sides.
+bool DiscsChosen(const AudioRecord& album);
 
 enum class SongEntry { NoneStored, Stored, ListFull };
 // Enters the songs of `album` (its number already given) side by side,

@@ -155,6 +155,10 @@ bool ScreenShows(const std::string& text) {
 TEST_F(AudioScreenTest, AnAlbumWithoutDiscsGetsNoSongsAndGivesItsNumberBack) {
   WriteFiles({Album("No Discs", 0, 1, 0), Album("Numbered", 1, 1, 7)}, {Song(7, 1, 1, "Kept")});
   HeadlessPushKey(AltLetterKey('D'));
+  HeadlessPushStep([] {
+    // Nothing else would tell the user why no song form stays open.
+    EXPECT_EQ(Screen(25, 2, 46), "Choose Discs first: Single, Double or Multiple");
+  });
   Leave();
   RunAudioScreen();
   EXPECT_EQ(SavedAlbums()[0].albumNumber, 0);
