@@ -152,17 +152,18 @@ int RunTally(const StartOptions& options) {
     status = end.status;
   } catch (const PlainFailure& failure) {
     CloseDisplay();
-    std::printf("%s\n", failure.message.c_str());
+    // On standard error, so that a redirected output does not swallow why.
+    std::fprintf(stderr, "%s\n", failure.message.c_str());
     return 1;
   } catch (const ResumeRequest&) {
     status = 0;  // no screen took it: nothing is left to resume
   } catch (const Failure& f) {
     CloseDisplay();
-    std::printf("Tallyhold stopped: %s\n", f.what());
+    std::fprintf(stderr, "Tallyhold stopped: %s\n", f.what());
     return 1;
   } catch (const std::exception& e) {
     CloseDisplay();
-    std::printf("Tallyhold stopped: %s\n", e.what());
+    std::fprintf(stderr, "Tallyhold stopped: %s\n", e.what());
     return 1;
   }
   CloseDisplay();

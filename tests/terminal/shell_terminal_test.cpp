@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -592,6 +595,23 @@ TEST_F(ShellTerminal, DumbTerminalGetsAMessageAndNothingElse) {
     EXPECT_EQ(dumb.output.find('\x1b'), std::string::npos) << term << ": " << dumb.output;
     EXPECT_EQ(std::count(dumb.output.begin(), dumb.output.end(), '\n'), 1) << dumb.output;
   }
+  EXPECT_EQ(TrailerText(), kDelivered);
+}
+
+// Started with its output redirected: the reason goes to standard error,
+// where a redirection does not swallow it.
+TEST_F(ShellTerminal, WithoutATerminalTheReasonGoesToStandardError) {
+  CopyResources();
+  const std::string out = (dir.path() / "out").string(), err = (dir.path() / "err").string();
+  const int status = std::system(("cd '" + dir.path().string() + "' && '" + exe + "' </dev/null >'" + out +
+                                  "' 2>'" + err + "'")
+                                     .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream o(out), e(err);
+  const std::string said((std::istreambuf_iterator<char>(e)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(o)), std::istreambuf_iterator<char>()), "");
+  EXPECT_EQ(said, "Tallyhold needs a terminal to run in\n");
   EXPECT_EQ(TrailerText(), kDelivered);
 }
 

@@ -21,11 +21,12 @@ void ThrowOnKitFatalForTesting(bool enabled) { Fatal().throwForTesting = enabled
 
 void KitFatal(const std::string& message) {
   if (Fatal().throwForTesting) throw KitFatalError{message};
-  // The message must land on the restored screen, not in the alternate one.
+  // The message must land on the restored screen, not in the alternate one,
+  // and on standard error, which a redirected output does not swallow.
   CloseDisplay();
-  std::fputs(message.c_str(), stdout);
-  std::fputs("\n", stdout);
   std::fflush(stdout);
+  std::fputs(message.c_str(), stderr);
+  std::fputs("\n", stderr);
   std::exit(1);
 }
 
