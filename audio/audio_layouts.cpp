@@ -20,7 +20,6 @@
 namespace tally {
 namespace {
 
-
 constexpr int kListRuleWidth = 77;
 constexpr int kAlbumRuleWidth = 69;
 // The full report ends a page after an album once it holds more than this

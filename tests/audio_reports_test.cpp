@@ -110,14 +110,6 @@ class AudioReports : public testing::HeadlessKit {
     DeleteFile("OUT.RPT");
     return bytes;
   }
-  // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
-  static void ScriptFile(const std::string& name) {
-    HeadlessPushKey(AltLetterKey('F'));
-    HeadlessPushKey(AltLetterKey('N'));
-    HeadlessPushKey(key::CtrlY);
-    HeadlessPushText(name);
-    HeadlessPushKey(AltLetterKey('O'));
-  }
   testing::StagedInstall install;
 };
 
@@ -277,7 +269,7 @@ TEST_F(AudioReports, DefaultNamesAndNamesWithoutExtension) {
                        Case{PrintAudioSongList, "NOTES.TXT", "NOTES.TXT"}}) {
     HeadlessReset();
     if (c.typed != nullptr) {
-      ScriptFile(c.typed);
+      testing::ScriptReportToFile(c.typed);
     } else {
       HeadlessPushKey(AltLetterKey('F'));
       HeadlessPushKey(AltLetterKey('O'));
@@ -293,7 +285,7 @@ TEST_F(AudioReports, DefaultNamesAndNamesWithoutExtension) {
 TEST_F(AudioReports, CancelAtTheSongQuestionLeavesAnExistingFileAlone) {
   TwoAlbums();
   install.dir().write("OLD.RPT", "OLD\r\n");
-  ScriptFile("OLD.RPT");
+  testing::ScriptReportToFile("OLD.RPT");
   HeadlessPushKey('o');  // Overwrite
   HeadlessPushKey('c');  // then Cancel at "List Song Titles?"
   PrintAudioFullReport();

@@ -148,7 +148,7 @@ class CsvTransfer : public ::testing::Test {
 };
 
 TEST_F(CsvTransfer, EveryFieldKindOfEveryCollection) {
-  VideoRecord v = Video("Caf\x82 \"Noir\", Part 1");  // code page 437 e acute
+  VideoRecord v = Video("Caf\x82 \"Noir\", Reel 1");  // code page 437 e acute
   Put(v.star1, "  Ann \xAB");                         // leading blanks kept, one half
   v.year = 1984;
   v.minutes = -3;
@@ -165,7 +165,7 @@ TEST_F(CsvTransfer, EveryFieldKindOfEveryCollection) {
   dir.write("VIDEOFLE.TLD", Bytes(std::vector<VideoRecord>{v, Video(""), Video("\x01gone"), Video("Smile \x01")}));
   EXPECT_EQ(Export(CsvCollection::Video),
             kVideoHeader +
-                "\"Caf\xC3\xA9 \"\"Noir\"\", Part 1\",  Ann \xC2\xBD,,,,,,,,,1984,-3,,PG,B/W,,1,0,0,"
+                "\"Caf\xC3\xA9 \"\"Noir\"\", Reel 1\",  Ann \xC2\xBD,,,,,,,,,1984,-3,,PG,B/W,,1,0,0,"
                 "VHS,1 Star,32767,SP,12,-32768\r\n"
                 // A title that is blank or starts below blank is no record the
                 // screen keeps; further in, such a byte goes out as a blank.

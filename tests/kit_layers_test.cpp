@@ -65,25 +65,35 @@ TEST(KitLayers, TheRuleRefusesEachWayUpwards) {
     EXPECT_EQ(IncludeFault(c.layer, c.path).empty(), c.allowed) << c.layer << " including " << c.path;
 }
 
+// Calls `use(file, included)` for each quoted include of the files below
+// `folder`; returns how many it met.
+template <class Use>
+int ForEachInclude(const fs::path& folder, Use use) {
+  static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  int includes = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path());
+    std::string line;
+    while (std::getline(in, line)) {
+      std::smatch m;
+      if (!std::regex_search(line, m, include)) continue;
+      ++includes;
+      use(entry.path(), m[1].str());
+    }
+  }
+  return includes;
+}
+
 TEST(KitLayers, NoFolderIncludesALayerAboveIt) {
   const fs::path ui = testing::SourceDir() / "ui";
-  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
   int includes = 0;
   for (const auto& [layer, rank] : LayerRanks()) {
     ASSERT_TRUE(fs::is_directory(ui / layer)) << layer;
-    for (const auto& entry : fs::recursive_directory_iterator(ui / layer)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path());
-      std::string line;
-      while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        ++includes;
-        const std::string fault = IncludeFault(layer, m[1].str());
-        EXPECT_TRUE(fault.empty()) << fs::relative(entry.path(), ui).string() << ": " << m[1].str() << " "
-                                   << fault;
-      }
-    }
+    includes += ForEachInclude(ui / layer, [&](const fs::path& file, const std::string& path) {
+      const std::string fault = IncludeFault(layer, path);
+      EXPECT_TRUE(fault.empty()) << fs::relative(file, ui).string() << ": " << path << " " << fault;
+    });
   }
   EXPECT_GT(includes, 100);  // the walk read the kit's sources
 }
@@ -91,22 +101,13 @@ TEST(KitLayers, NoFolderIncludesALayerAboveIt) {
 // The program reaches the kit through its public headers only: a layer's
 // internals, slots and state are the kit's own.
 TEST(KitLayers, TheProgramIncludesNoInternalsOfTheKit) {
-  const std::regex include(R"re(^\s*#\s*include\s*"(ui/[^"]+)")re");
-  const std::regex internal(R"(_(internals|slots|state)\.h$)");
+  const std::regex internal(R"(^ui/.*_(internals|slots|state)\.h$)");
   int includes = 0;
   for (const char* folder : {"shell", "collection", "fields", "video", "audio", "inventory", "output", "platform"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(testing::SourceDir() / folder)) {
-      if (!entry.is_regular_file()) continue;
-      std::ifstream in(entry.path());
-      std::string line;
-      while (std::getline(in, line)) {
-        std::smatch m;
-        if (!std::regex_search(line, m, include)) continue;
-        ++includes;
-        EXPECT_FALSE(std::regex_search(m[1].str(), internal))
-            << fs::relative(entry.path(), testing::SourceDir()).string() << ": " << m[1].str();
-      }
-    }
+    includes += ForEachInclude(testing::SourceDir() / folder, [&](const fs::path& file, const std::string& path) {
+      EXPECT_FALSE(std::regex_search(path, internal))
+          << fs::relative(file, testing::SourceDir()).string() << ": " << path;
+    });
   }
   EXPECT_GT(includes, 30);  // the walk read the program's sources
 }

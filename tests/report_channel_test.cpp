@@ -58,14 +58,6 @@ class ReportChannel : public testing::ArmedShell {
     AbandonReportOutput();
     ArmedShell::TearDown();
   }
-  // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
-  static void ScriptFile(const std::string& name) {
-    HeadlessPushKey(AltLetterKey('F'));
-    HeadlessPushKey(AltLetterKey('N'));
-    HeadlessPushKey(key::CtrlY);
-    HeadlessPushText(name);
-    HeadlessPushKey(AltLetterKey('O'));
-  }
   static bool Run(const ReportRules& rules) { return RunReport(rules, TestLayout); }
   testing::StagedInstall install;
 };
@@ -116,7 +108,7 @@ TEST_F(ReportChannel, TypedNamesAreCompletedByTheCollectionsRule) {
                        // e acute typed: the host's name for it is UTF-8
                        Case{&kVideo, "caf\x82", "caf\xC3\xA9.RPT"}}) {
     HeadlessReset();
-    ScriptFile(c.typed);
+    testing::ScriptReportToFile(c.typed);
     EXPECT_TRUE(Run(*c.rules)) << c.typed;
     ASSERT_TRUE(FileExists(c.written)) << c.typed;
     EXPECT_EQ(install.dir().read(c.written), OneCopy() + kFull) << c.typed;
@@ -134,7 +126,7 @@ TEST_F(ReportChannel, CopiesAndTheSequencesArriveByteForByte) {
     HeadlessReset();
     HeadlessPushKey(key::CtrlY);
     HeadlessPushText(c.copies);
-    ScriptFile("OUT.RPT");
+    testing::ScriptReportToFile("OUT.RPT");
     HeadlessPushKey('o');  // Overwrite, from the second case on
     EXPECT_TRUE(Run(kVideo)) << c.copies;
     EXPECT_EQ(install.dir().read("OUT.RPT"), c.expected) << c.copies;
@@ -142,7 +134,7 @@ TEST_F(ReportChannel, CopiesAndTheSequencesArriveByteForByte) {
 }
 
 TEST_F(ReportChannel, FieldTextGoesOutInUtf8WithEveryControlByteABlank) {
-  ScriptFile("OUT");
+  testing::ScriptReportToFile("OUT");
   // A zero byte, a form feed, CR, LF, ESC and a tab inside a field; e acute,
   // a line and a block beside them.
   EXPECT_TRUE(RunReport(kVideo, [](int) {
@@ -161,7 +153,7 @@ TEST_F(ReportChannel, TheProgramsOwnFilesAreNoNameForAnOutput) {
                             "prog.rpt"}) {
     HeadlessReset();
     std::string status;
-    ScriptFile(typed);
+    testing::ScriptReportToFile(typed);
     HeadlessPushStep([&] { status = testing::TextAt(25, 2, 47); });
     // The cursor is back on the name: another one is typed over it.
     HeadlessPushKey(key::CtrlY);
@@ -185,7 +177,7 @@ TEST_F(ReportChannel, OnlyTheFilesOwnNameIsCutToDosLength) {
   for (const Case c : {Case{"sub/x", "sub/x.RPT"}, Case{"sub/ABCDEFGH", "sub/ABCDEFGH.RPT"},
                        Case{"ABCDEFGHIJK", "ABCDEFGHIJK."}}) {
     HeadlessReset();
-    ScriptFile(c.typed);
+    testing::ScriptReportToFile(c.typed);
     EXPECT_TRUE(Run(kVideo)) << c.typed;
     EXPECT_EQ(install.dir().read(c.written), OneCopy() + kFull) << c.typed;
   }
@@ -206,7 +198,7 @@ TEST_F(ReportChannel, AnExistingFileIsAppendedToReplacedOrKept) {
                         Case{&kAudio, 'c', false, old}}) {
     HeadlessReset();
     install.dir().write("OUT.RPT", old);
-    ScriptFile("OUT.RPT");
+    testing::ScriptReportToFile("OUT.RPT");
     HeadlessPushKey(c.answer);
     // Cancel ends the command for ZevavOdor; the others are back on the
     // form, where Esc ends it.
@@ -220,7 +212,7 @@ TEST_F(ReportChannel, AnExistingFileIsAppendedToReplacedOrKept) {
 TEST_F(ReportChannel, ANameWithAnAccentFindsTheFileItNames) {
   // The question comes for the file the user sees as "café.rpt".
   install.dir().write("caf\xC3\xA9.rpt", "OLD\r\n");
-  ScriptFile("caf\x82.rpt");
+  testing::ScriptReportToFile("caf\x82.rpt");
   HeadlessPushKey('a');
   EXPECT_TRUE(Run(kVideo));
   EXPECT_EQ(install.dir().read("caf\xC3\xA9.rpt"), "OLD\r\n" + OneCopy() + kFull);
@@ -230,7 +222,7 @@ TEST_F(ReportChannel, ANameWithAnAccentFindsTheFileItNames) {
 TEST_F(ReportChannel, ABlankOrNamelessFileNamePutsTheCursorBack) {
   for (const char* typed : {"", "   ", ".RPT"}) {
     HeadlessReset();
-    ScriptFile(typed);
+    testing::ScriptReportToFile(typed);
     HeadlessPushText("X");  // lands in the file-name field
     HeadlessPushKey(AltLetterKey('O'));
     EXPECT_TRUE(Run(kVideo)) << '"' << typed << '"';
@@ -241,7 +233,7 @@ TEST_F(ReportChannel, ABlankOrNamelessFileNamePutsTheCursorBack) {
 }
 
 TEST_F(ReportChannel, EscMidReportKeepsTheLinesSoFarAndAFullPageEnd) {
-  ScriptFile("OUT");
+  testing::ScriptReportToFile("OUT");
   HeadlessPushKey('x');  // any other key is ignored
   HeadlessPushKey(key::Esc);
   EXPECT_TRUE(Run(kVideo));
@@ -298,7 +290,7 @@ TEST_F(ReportChannel, ThePrinterChosenSkipsTheFileName) {
 TEST_F(ReportChannel, TheStatusLineTellsWhatToDoAndHowToStop) {
   std::string asking, printing;
   HeadlessPushStep([&] { asking = testing::TextAt(25, 2, 47); });
-  ScriptFile("OUT");
+  testing::ScriptReportToFile("OUT");
   EXPECT_TRUE(RunReport(kVideo, [&](int) {
     testing::Present();
     printing = testing::TextAt(25, 2, 47);
@@ -320,7 +312,7 @@ TEST_F(ReportChannel, RetryWritesTheFailedBlockOnceContinueSkipsIt) {
                         Case{"rename", code::DiskNotReady, 'r', OneCopy() + kFull}}) {
     HeadlessReset();
     install.dir().write("OUT.RPT", "");
-    ScriptFile("OUT.RPT");
+    testing::ScriptReportToFile("OUT.RPT");
     HeadlessPushKey('o');
     HeadlessPushDelay(500);  // typed once the handler asks, not during the polls
     HeadlessPushKey(c.answer);
@@ -337,7 +329,7 @@ TEST_F(ReportChannel, RetryWritesTheFailedBlockOnceContinueSkipsIt) {
 
 TEST_F(ReportChannel, CancelAtAFailureLeavesTheOldFileAsItWas) {
   install.dir().write("OUT.RPT", "OLD\r\n");
-  ScriptFile("OUT.RPT");
+  testing::ScriptReportToFile("OUT.RPT");
   HeadlessPushKey('o');
   HeadlessPushDelay(500);
   HeadlessPushKey('c');  // Cancel in the disk-full dialog

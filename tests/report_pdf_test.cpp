@@ -55,14 +55,6 @@ class ReportPdf : public testing::ArmedShell {
     SetHostClockForTesting(std::nullopt);
     ArmedShell::TearDown();
   }
-  // File chosen (Alt-F), the name field (Alt-N) cleared and typed, then OK.
-  static void ScriptFile(const std::string& name) {
-    HeadlessPushKey(AltLetterKey('F'));
-    HeadlessPushKey(AltLetterKey('N'));
-    HeadlessPushKey(key::CtrlY);
-    HeadlessPushText(name);
-    HeadlessPushKey(AltLetterKey('O'));
-  }
   // The copies field (first) set to two.
   static void ScriptTwoCopies() {
     HeadlessPushKey(key::CtrlY);
@@ -71,7 +63,7 @@ class ReportPdf : public testing::ArmedShell {
   std::string TextReport() {
     HeadlessReset();
     ScriptTwoCopies();
-    ScriptFile("OUT.RPT");
+    testing::ScriptReportToFile("OUT.RPT");
     EXPECT_TRUE(RunReport(kVideo, Layout));
     return install.dir().read("OUT.RPT");
   }
@@ -82,7 +74,7 @@ TEST_F(ReportPdf, APdfNameGetsThePagesOfTheText) {
   const std::string text = TextReport();
   HeadlessReset();
   ScriptTwoCopies();
-  ScriptFile("out.pdf");
+  testing::ScriptReportToFile("out.pdf");
   EXPECT_TRUE(RunReport(kVideo, Layout));
   const fs::path pdf = install.dir().path() / "out.pdf";
   EXPECT_EQ(testing::PdfShowsReport(pdf, text), "");
@@ -95,7 +87,7 @@ TEST_F(ReportPdf, AppendToAPdfOverwritesAndSaysSo) {
   install.dir().write("OLD.PDF", "not even a PDF");
   HeadlessReset();
   ScriptTwoCopies();
-  ScriptFile("OLD.PDF");
+  testing::ScriptReportToFile("OLD.PDF");
   HeadlessPushKey('a');  // "File Already Exists": Append
   EXPECT_TRUE(RunReport(kVideo, Layout));
   EXPECT_EQ(testing::PdfShowsReport(install.dir().path() / "OLD.PDF", text), "");
@@ -106,7 +98,7 @@ TEST_F(ReportPdf, AppendToAPdfOverwritesAndSaysSo) {
   install.dir().write("OLD.RPT", "OLD\r\n");
   HeadlessReset();
   ScriptTwoCopies();
-  ScriptFile("OLD.RPT");
+  testing::ScriptReportToFile("OLD.RPT");
   HeadlessPushKey('a');
   EXPECT_TRUE(RunReport(kVideo, Layout));
   EXPECT_EQ(install.dir().read("OLD.RPT"), "OLD\r\n" + text);
@@ -117,7 +109,7 @@ TEST_F(ReportPdf, AppendToAPdfOverwritesAndSaysSo) {
 TEST_F(ReportPdf, AMissingWriterGoesToTheErrorHandlerAndKeepsTheOldFile) {
   PdfWriter().helperPath = (install.dir().path() / "no-helper").string();
   install.dir().write("OUT.PDF", "OLD");
-  ScriptFile("OUT.PDF");
+  testing::ScriptReportToFile("OUT.PDF");
   HeadlessPushKey('o');  // Overwrite
   HeadlessPushDelay(500);
   HeadlessPushKey('c');  // Continue, in "Error  53": the output ends without its file

@@ -65,13 +65,6 @@ void KeysAtPace(benchmark::State& state, PtyTerminal& t, const std::string& firs
   state.counters["bytes"] = Percentile50(bytes);
 }
 
-bool ToMainMenu(PtyTerminal& t, const Installation& install, const std::vector<std::string>& env = {}) {
-  return StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, env) &&
-         WaitForText(t, kOpening, kWaitMs) && WaitForQuiet(t) && (TypeChar(t, 'x'), true) &&
-         WaitForRowText(t, 25, kMenuStatus, kWaitMs) && WaitForText(t, "Quit", kWaitMs) &&
-         WaitForQuiet(t, 50);
-}
-
 void BM_MainMenuMove(benchmark::State& state) {
   Installation install;
   PtyTerminal t;

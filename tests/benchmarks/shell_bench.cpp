@@ -102,13 +102,7 @@ void BM_PeakMemoryAtMainMenu(benchmark::State& state) {
   int printing = 0;
   for (auto _ : state) {
     PtyTerminal t;
-    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path()) ||
-        !WaitForText(t, "Press any key to continue", kWaitMs) || !WaitForQuiet(t)) {
-      state.SkipWithError("no opening screen");
-      return;
-    }
-    TypeChar(t, 'x');
-    if (!WaitForText(t, "Keepwell", kWaitMs) || !WaitForQuiet(t, 50)) {
+    if (!ToMainMenu(t, install)) {
       state.SkipWithError("no main menu");
       return;
     }
@@ -134,13 +128,7 @@ void BM_QuitKeyToExit(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     PtyTerminal t;
-    if (!StartInPty(t, {install.exe, "/C"}, install.dir.path()) ||
-        !WaitForText(t, "Press any key to continue", kWaitMs) || !WaitForQuiet(t)) {
-      state.SkipWithError("no opening screen");
-      return;
-    }
-    TypeChar(t, 'x');
-    if (!WaitForText(t, "Keepwell", kWaitMs) || !WaitForQuiet(t)) {
+    if (!ToMainMenu(t, install)) {
       state.SkipWithError("no main menu");
       return;
     }

@@ -5,6 +5,7 @@
 #include "ui/events/events.h"
 #include "ui/terminal/headless_screen.h"
 #include "ui/kit.h"
+#include "ui/terminal/key_codes.h"
 #include "ui/terminal/kit_fatal.h"
 
 namespace tally::testing {
@@ -24,6 +25,14 @@ void HeadlessKit::TearDown() {
 }
 
 void Present() { UpdateScreen(); }
+
+void ScriptReportToFile(const std::string& name) {
+  HeadlessPushKey(AltLetterKey('F'));
+  HeadlessPushKey(AltLetterKey('N'));
+  HeadlessPushKey(key::CtrlY);
+  HeadlessPushText(name);
+  HeadlessPushKey(AltLetterKey('O'));
+}
 
 std::string RowText(int row) { return HeadlessRowText(row); }
 bool LastFrameShows(const std::string& text) { return LastFrameText().find(text) != std::string::npos; }

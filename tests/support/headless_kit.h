@@ -30,4 +30,8 @@ std::uint8_t CharAt(int row, int col);
 // The whole screen as it is now (composed and presented), rows joined by '\n'.
 std::string ScreenText();
 
+// In the report options dialog: File chosen (Alt-F), the name field (Alt-N)
+// cleared and typed, then OK.
+void ScriptReportToFile(const std::string& name);
+
 }  // namespace tally::testing

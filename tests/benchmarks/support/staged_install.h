@@ -30,6 +30,15 @@ struct Installation {
   }
 };
 
+// Started in `t` with /C, past the opening screen, at the drawn main menu.
+inline bool ToMainMenu(PtyTerminal& t, const Installation& install, const std::vector<std::string>& env = {}) {
+  constexpr int kWaitMs = 5000;
+  return StartInPty(t, {install.exe, "/C"}, install.dir.path(), 25, 80, env) &&
+         WaitForText(t, "Press any key to continue", kWaitMs) && WaitForQuiet(t) && (TypeChar(t, 'x'), true) &&
+         WaitForRowText(t, 25, "ENTER=Select", kWaitMs) && WaitForText(t, "Quit", kWaitMs) &&
+         WaitForQuiet(t, 50);
+}
+
 inline double MsSince(BenchClock::time_point start) {
   return std::chrono::duration<double, std::milli>(BenchClock::now() - start).count();
 }

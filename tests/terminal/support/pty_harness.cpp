@@ -142,10 +142,10 @@ int OnOsc(const char* command, std::size_t len, void* user) {
     const int entry = std::atoi(std::string(s.substr(0, semi)).c_str());
     s.remove_prefix(semi + 1);
     const std::size_t end = std::min(s.find(';'), s.size());
-    std::string_view spec = s.substr(0, end);
+    std::string_view colour = s.substr(0, end);
     s.remove_prefix(std::min(end + 1, s.size()));
     if (entry < 0 || entry >= 16) continue;
-    if (spec == "?") {
+    if (colour == "?") {
       const std::uint32_t rgb = t.palette[static_cast<std::size_t>(entry)];
       const std::string answer = "\x1b]4;" + std::to_string(entry) + ";rgb:" + Channel16(rgb >> 16 & 0xFF) + "/" +
                                  Channel16(rgb >> 8 & 0xFF) + "/" + Channel16(rgb & 0xFF) + "\x1b\\";
@@ -153,10 +153,10 @@ int OnOsc(const char* command, std::size_t len, void* user) {
       continue;
     }
     std::uint32_t r = 0, g = 0, b = 0;
-    if (spec.substr(0, 4) != "rgb:") continue;
-    spec.remove_prefix(4);
-    if (Channel(spec, r) && !spec.empty() && spec[0] == '/' && (spec.remove_prefix(1), Channel(spec, g)) &&
-        !spec.empty() && spec[0] == '/' && (spec.remove_prefix(1), Channel(spec, b)))
+    if (colour.substr(0, 4) != "rgb:") continue;
+    colour.remove_prefix(4);
+    if (Channel(colour, r) && !colour.empty() && colour[0] == '/' && (colour.remove_prefix(1), Channel(colour, g)) &&
+        !colour.empty() && colour[0] == '/' && (colour.remove_prefix(1), Channel(colour, b)))
       SetEntry(t, entry, r << 16 | g << 8 | b);
   }
   return 1;
